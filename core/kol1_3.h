@@ -1,0 +1,167 @@
+// TKol1<T>: the collection of object pointers (storage, insertion, removal, linear search) and
+// its console listing; TKol0, the view of a collection that does not depend on its element type.
+#ifndef KOL1_3_H
+#define KOL1_3_H
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <type_traits>
+
+#include "konsola.h"
+#include "pdc_ob.h"
+
+// What every collection is, whatever its element type: a persistent object with an element
+// count. Code that holds a collection only as a PDC_Obiekt pointer reaches the count through
+// this class (dynamic_cast<TKol0*>).
+class TKol0 : public PDC_Obiekt {
+ public:
+  std::int16_t Podaj_ile() const { return ile; }
+
+ protected:
+  std::int16_t ile = 0;  // elements in use: elem[0] ... elem[ile-1]
+};
+
+// A persistent collection of pointers to T, in a meaningful order, with class code 1.
+// Owns its elements in that Usun, _Usun and Usun_kolekcje delete them; the destructor releases
+// neither the elements nor the array. The array never holds spare room: every insertion is
+// Zmien(1) followed by Wstaw, so it holds exactly what the last successful Zmien asked for.
+// A slot may hold null; removal then deletes nothing. Not copyable.
+template <class T>
+class TKol1 : public TKol0 {
+ public:
+  // Search predicate: 0 when the element matches the key, negative when the element orders
+  // before it, positive after it.
+  using Predykat = int (*)(T*, void*);
+
+  // The largest count a collection can hold; ile is a signed 16-bit count.
+  static constexpr int max_ile = INT16_MAX;
+
+  TKol1() = default;
+
+  // 1 when p is null, else 0.
+  int Pusty(T** p) const { return p == nullptr; }
+
+  // Resizes the array to ile + delta pointers, keeping the elements. 1 on success; 0 with the
+  // collection unchanged when memory is short, delta is negative or ile + delta is outside
+  // 1 ... max_ile (so the count can never wrap).
+  int Zmien(int delta);
+
+  // 1 when 0 <= ktory < ile.
+  int Zakres(int ktory) const { return ktory >= 0 && ktory < ile; }
+
+  // Inserts dane at ktory (0 ... ile; ile appends). Needs room: call only after Zmien(1) gave 1.
+  // Returns 0 and changes nothing when ktory is outside 0 ... ile.
+  int Wstaw(T* dane, int ktory);
+
+  // Deletes the element at ktory and closes the gap; the array keeps its size. Returns 0 and
+  // changes nothing when ktory is outside 0 ... ile - 1.
+  int Usun(int ktory);
+
+  // Usun, then shrinks the array to fit, or releases it when no element is left.
+  void _Usun(int ktory);
+
+  // Deletes every element, last first, and releases the array: the collection is empty.
+  void Usun_kolekcje();
+
+  // Linear search from the last element. On a match returns it, with its index in ktory;
+  // otherwise null, with ktory 0.
+  virtual T* Szukaj(Predykat p, int& ktory, void* b);
+
+  std::int16_t Podaj_kod_klasy() const override { return 1; }
+
+  // Registers every element in the table, index 0 first, each with what it refers to.
+  void Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow) override;
+
+  // The element array, elem[0] ... elem[ile-1]; null while the collection has no array.
+  T* const* Podaj_elem() const { return elem; }
+
+ protected:
+  T** elem = nullptr;
+};
+
+template <class T>
+int TKol1<T>::Zmien(int delta) {
+  const long nowy_rozmiar = static_cast<long>(ile) + delta;
+  if (delta < 0 || nowy_rozmiar < 1 || nowy_rozmiar > max_ile) return 0;
+  void* nowa = std::realloc(elem, static_cast<std::size_t>(nowy_rozmiar) * sizeof(T*));
+  if (nowa == nullptr) return 0;
+  elem = static_cast<T**>(nowa);
+  return 1;
+}
+
+template <class T>
+int TKol1<T>::Wstaw(T* dane, int ktory) {
+  if (ktory < 0 || ktory > ile) return 0;
+  if (ktory < ile) {
+    std::memmove(elem + ktory + 1, elem + ktory, static_cast<std::size_t>(ile - ktory) * sizeof(T*));
+  }
+  elem[ktory] = dane;
+  ++ile;
+  return 1;
+}
+
+template <class T>
+int TKol1<T>::Usun(int ktory) {
+  if (!Zakres(ktory)) return 0;
+  delete elem[ktory];
+  --ile;
+  if (ktory < ile) {
+    std::memmove(elem + ktory, elem + ktory + 1, static_cast<std::size_t>(ile - ktory) * sizeof(T*));
+  }
+  return 1;
+}
+
+template <class T>
+void TKol1<T>::_Usun(int ktory) {
+  Usun(ktory);
+  if (ile == 0) {
+    Usun_kolekcje();
+  } else {
+    Zmien(0);  // when the smaller block cannot be had, the larger one simply stays
+  }
+}
+
+template <class T>
+void TKol1<T>::Usun_kolekcje() {
+  for (int i = ile - 1; i >= 0; --i) delete elem[i];
+  std::free(elem);
+  elem = nullptr;
+  ile = 0;
+}
+
+template <class T>
+T* TKol1<T>::Szukaj(Predykat p, int& ktory, void* b) {
+  ktory = ile;
+  int pom = 1;
+  while (ktory > 0 && pom != 0) {
+    --ktory;
+    pom = p(elem[ktory], b);
+  }
+  return pom == 0 ? elem[ktory] : nullptr;
+}
+
+template <class T>
+void TKol1<T>::Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow) {
+  // Formats and other non-persistent elements have nothing to register.
+  if constexpr (std::is_base_of_v<PDC_Obiekt, T>) {
+    for (int i = 0; i < ile; ++i) {
+      if (elem[i] != nullptr) elem[i]->Zarejestruj_w_tablicy(tablica_obiektow);
+    }
+  }
+}
+
+// Lists every element with its own listing, in index order, and waits for one key press after
+// each of them. An empty collection prints nothing and waits for nothing.
+template <class T>
+std::ostream& operator<<(std::ostream& a, const TKol1<T>& k) {
+  T* const* elem = k.Podaj_elem();
+  for (int i = 0; i < k.Podaj_ile(); ++i) {
+    if (elem[i] != nullptr) a << *elem[i];
+    Czekaj_na_klawisz();
+  }
+  return a;
+}
+
+#endif

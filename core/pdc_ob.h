@@ -1,0 +1,53 @@
+// Persistent object base: object IDs from one process-wide counter, the class code, and the
+// members through which an object table registers, saves and restores an object.
+#ifndef PDC_OB_H
+#define PDC_OB_H
+
+#include <cstdint>
+#include <iosfwd>
+
+class Tablica_obiektow;
+
+// Base of every class whose objects can be written to an object file. Each object takes, when
+// constructed, the next value of one counter shared by all classes (the first object gets 1).
+// Not copyable: a copy would carry the same ID. Deletion through a PDC_Obiekt pointer is sound.
+class PDC_Obiekt {
+ public:
+  // Advances the process-wide counter by one and returns the new value.
+  static std::int16_t Podaj_nast_obiekt_ID();
+
+  PDC_Obiekt();
+  virtual ~PDC_Obiekt();
+  PDC_Obiekt(const PDC_Obiekt&) = delete;
+  PDC_Obiekt& operator=(const PDC_Obiekt&) = delete;
+
+  std::int16_t Podaj_obiekt_ID() const { return obiekt_ID; }
+
+  // The class code: the position of the class's format in a class map.
+  virtual std::int16_t Podaj_kod_klasy() const = 0;
+
+  // Replaces this object's ID; the counter does not move.
+  void Nadaj_obiekt_ID(std::int16_t _obiekt_ID) { obiekt_ID = _obiekt_ID; }
+
+  // Registers the objects this object refers to in the table. The base refers to nothing.
+  virtual void Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow);
+
+  // The table side, defined with the object table (persist/tab_ob.cpp).
+  // Registers this object under its ID, then, in every case, what it refers to.
+  void Zarejestruj_w_tablicy(Tablica_obiektow* tablica_obiektow);
+  // Writes this object's definition with the format that the table's class map files under
+  // this object's class code; writes nothing when there is no such format.
+  void Zachowaj_wg_tablicy(std::ostream& plik_wy, Tablica_obiektow* tablica_obiektow);
+  // Reads the next definition into this object with the format of its class code; reads
+  // nothing when there is no such format.
+  void Odtworz_wg_tablicy(std::istream& plik_we, Tablica_obiektow* tablica_obiektow);
+
+ private:
+  static std::int16_t nast_obiekt_ID;  // the last ID handed out; 0 before the first object
+  std::int16_t obiekt_ID;
+};
+
+// Persistent objects have no listing of their own: this prints nothing.
+std::ostream& operator<<(std::ostream& a, const PDC_Obiekt& b);
+
+#endif
