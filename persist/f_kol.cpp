@@ -1,0 +1,17 @@
+// The collection format.
+#include "f_kol.h"
+
+void Format_kolekcji::Zachowaj_nazwe_klasy(std::ostream& plik_wy) {
+  Zachowaj_naglowek(plik_wy, Etykieta::Nazwa_klasy, Nazwa_klasy::Kolekcja);
+}
+
+void Format_kolekcji::Zachowaj_atrybuty(std::ostream& plik_wy) {
+  Zachowaj_atrybut_liczbowy(plik_wy, pdc_obiekt->Podaj_ile());
+}
+
+void Format_kolekcji::Odtworz_atrybuty(std::istream& plik_we) {
+  // A count that agrees with the elements held changes nothing, and any other count is
+  // ignored, so only its tokens are taken.
+  std::int16_t ile = pdc_obiekt->Podaj_ile();
+  Odtworz_atrybut_liczbowy(plik_we, ile);
+}

@@ -1,0 +1,23 @@
+// Format_kolekcji: the format of every collection, whatever its element type.
+#ifndef F_KOL_H
+#define F_KOL_H
+
+#include <iosfwd>
+
+#include "form_pdc.h"
+#include "kol1_3.h"
+
+// A collection's definition holds its class name "TKol1", its ID and its element count; its
+// members are not written. On reading, the stored count is checked against the number of
+// elements the collection holds by then and is otherwise ignored: the count is never changed,
+// so no element is lost and none is invented.
+class Format_kolekcji : public Format_PDC_obiektow<TKol0> {
+ public:
+  Format_kolekcji() = default;
+
+  void Zachowaj_nazwe_klasy(std::ostream& plik_wy) override;
+  void Zachowaj_atrybuty(std::ostream& plik_wy) override;
+  void Odtworz_atrybuty(std::istream& plik_we) override;
+};
+
+#endif

@@ -1,0 +1,106 @@
+// Format_obiektow: the base of every format, with the token primitives of the object file and
+// the template operations that frame one object definition.
+#ifndef FORM_OB_H
+#define FORM_OB_H
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+class Tablica_obiektow;
+
+// Label texts and class names of the object file. Files already written are read back by them:
+// they must not change.
+namespace Etykieta {
+constexpr const char* Definicja_obiektu = "Definicja_obiektu";
+constexpr const char* Koniec_definicji = "\\Definicja_obiektu";
+constexpr const char* Nazwa_klasy = "Nazwa_klasy";
+constexpr const char* Tablica_obiektow = "Tablica_obiektow";
+constexpr const char* Koniec_tablicy = "\\Tablica_obiektow";
+constexpr const char* Kod_klasy = "Kod_klasy";
+constexpr const char* Obiekt_ID = "Obiekt_ID";
+constexpr const char* Id = "id";
+}  // namespace Etykieta
+
+namespace Nazwa_klasy {
+constexpr const char* Tablica_obiektow = "Tablica_obiektow";
+constexpr const char* Kolekcja = "TKol1";  // every collection, whatever its element type
+}  // namespace Nazwa_klasy
+
+// A format knows how objects of one class are written to the object file and read back. The
+// caller binds it to one object with Nadaj_obiekt, then calls Zachowaj or Odtworz. Owns
+// nothing; points to the object it is bound to. Deleted through this base by its class map.
+//
+// Writers end every line with a newline and a flush. Readers report nothing: a label that does
+// not match leaves the stream where it was, and at the end of input labels do not match, value
+// texts are empty and numbers are not read.
+class Format_obiektow {
+ public:
+  // Longest label or value text that is read in one piece; the rest stays in the stream.
+  static constexpr int max_tekst = 79;
+
+  Format_obiektow() = default;
+  virtual ~Format_obiektow();
+  Format_obiektow(const Format_obiektow&) = delete;
+  Format_obiektow& operator=(const Format_obiektow&) = delete;
+
+  // Writes one definition: its frame around the class name, the attributes and the links.
+  virtual void Zachowaj(std::ostream& plik_wy);
+  virtual void Zachowaj_powiazania(std::ostream& plik_wy);
+  virtual void Zachowaj_nazwe_klasy(std::ostream& plik_wy);
+  virtual void Zachowaj_atrybuty(std::ostream& plik_wy);
+  // Reads one definition in the same order; links are resolved through tablica_obiektow.
+  virtual void Odtworz(std::istream& plik_we, Tablica_obiektow* tablica_obiektow);
+  virtual void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow);
+  virtual void Odtworz_atrybuty(std::istream& plik_we);
+  // Binds the format to what the next Zachowaj or Odtworz is about. Object formats take a
+  // PDC_Obiekt* converted to void*; the table format takes a Tablica_obiektow*.
+  virtual void Nadaj_obiekt(void* _obiekt);
+
+  // Writing: "<etykieta>"; a value text and a line end; both as one header line; a header line
+  // whose value is a decimal; "<id>" and a decimal; the lines that open and close a definition.
+  static void Zachowaj_etykiete(std::ostream& plik_wy, const char* etykieta);
+  static void Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa);
+  static void Zachowaj_naglowek(std::ostream& plik_wy, const char* etykieta, const char* nazwa);
+  static void Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta,
+                                         std::int16_t liczba);
+  static void Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID);
+  static void Zachowaj_poczatek_def(std::ostream& plik_wy);
+  static void Zachowaj_koniec_def(std::ostream& plik_wy);
+
+  // Label match: takes one character unseen, then up to max_tekst characters before the next
+  // ">". Returns 1 and takes the ">" when they equal etykieta; otherwise returns 0 with the
+  // read position where it was.
+  static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta);
+  // Value text: up to max_tekst characters before the next "<", without a final newline. The
+  // text belongs to the caller; null when memory is short (the text is then skipped).
+  static std::unique_ptr<char[]> Odtworz_nazwe(std::istream& plik_we);
+  // ID value: "<id>" and a decimal. -1 when the label does not match (nothing is taken) or the
+  // decimal is outside the 16-bit range.
+  static std::int16_t Odtworz_ID(std::istream& plik_we);
+  // The frame lines: the label, whether it matches or not, then one character (the line end).
+  static void Odtworz_poczatek_def(std::istream& plik_we);
+  static void Odtworz_koniec_def(std::istream& plik_we);
+  // Class-name line: the label, whether it matches or not, then the value text.
+  static std::unique_ptr<char[]> Odtworz_nazwe_klasy(std::istream& plik_we);
+  // Header line: the label, whether it matches or not, then the value text.
+  static std::unique_ptr<char[]> Odtworz_naglowek(std::istream& plik_we, const char* etykieta);
+
+  // A value text read as a decimal: white space skipped, an optional sign, the digits up to the
+  // first other character; no digits give 0, a value outside the 16-bit range gives -1. A null
+  // text reads as an empty one.
+  static std::int16_t Na_liczbe(const char* tekst);
+
+ protected:
+  // Attribute section of one number: the attribute marker "<", the decimal, a line end.
+  static void Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int16_t liczba);
+  // Reads it back: one character unseen, a number with the stream's formatted input, one
+  // character. Returns 1 and stores the number when one in the 16-bit range was read; otherwise
+  // returns 0 and leaves liczba as it was.
+  static int Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba);
+};
+
+// Formats have no listing: this prints nothing.
+std::ostream& operator<<(std::ostream& a, const Format_obiektow& b);
+
+#endif

@@ -1,0 +1,50 @@
+// Format_tablicy_obiektow: writes and reads the table section of the object file, the list of
+// the class code and ID of every registered object.
+#ifndef FORM_TOB_H
+#define FORM_TOB_H
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "form_ob.h"
+
+class Tablica_obiektow;
+
+// The format of the table section. Points to the table it writes or reads, without owning it.
+// Reading an entry asks the table's class map to create and register the object it names.
+class Format_tablicy_obiektow : public Format_obiektow {
+ public:
+  Format_tablicy_obiektow() = default;
+
+  // Writes the whole table section: one entry per registered object, in table order.
+  void Zachowaj(std::ostream& plik_wy) override;
+  // Reads the whole table section and has the class map create every object it lists.
+  void Odtworz(std::istream& plik_we, Tablica_obiektow* _tablica_obiektow) override;
+  void Zachowaj_nazwe_klasy(std::ostream& plik_wy) override;
+  void Zachowaj_atrybuty(std::ostream& plik_wy) override;
+  void Odtworz_atrybuty(std::istream& plik_we) override;
+  // obiekt is the Tablica_obiektow to be written or read.
+  void Nadaj_obiekt(void* obiekt) override;
+
+  void Zachowaj_poczatek_tablicy(std::ostream& plik_wy);
+  void Zachowaj_koniec_tablicy(std::ostream& plik_wy);
+  void Zachowaj_ID_obiektow(std::ostream& plik_wy);
+  void Zachowaj_kod_klasy(std::ostream& plik_wy, std::int16_t _kod_klasy);
+  void Odtworz_poczatek_tablicy(std::istream& plik_we);
+  void Odtworz_koniec_tablicy(std::istream& plik_we);
+  // Reads entries while they begin with the label "Kod_klasy", calling the class map's
+  // Odtworz_obiekt(ID, code, table) for each, in file order.
+  void Odtworz_ID_obiektow(std::istream& plik_we, Tablica_obiektow* _tablica_obiektow);
+  // The class code of an entry, or -1 (nothing taken) when the label "Kod_klasy" is not there.
+  std::int16_t Odtworz_kod_klasy(std::istream& plik_we);
+
+  void Nadaj_tablice_obiektow(Tablica_obiektow* _tablica_obiektow) {
+    tablica_obiektow = _tablica_obiektow;
+  }
+  Tablica_obiektow* Podaj_tablice_obiektow() const { return tablica_obiektow; }
+
+ private:
+  Tablica_obiektow* tablica_obiektow = nullptr;
+};
+
+#endif

@@ -1,0 +1,26 @@
+// The generic class map.
+#include "mapa_kl.h"
+
+Mapa_klas::Mapa_klas() = default;
+
+Mapa_klas::~Mapa_klas() { formaty.Usun_kolekcje(); }
+
+std::int16_t Mapa_klas::Kod_klasy_tablicy() const { return 0; }
+
+void Mapa_klas::Odtworz_obiekt(std::int16_t, std::int16_t, Tablica_obiektow*) {}
+
+Format_obiektow* Mapa_klas::Podaj_format_wg_kod(std::int16_t kod_klasy) const {
+  return formaty.Podaj(kod_klasy);
+}
+
+Format_obiektow* Mapa_klas::Podaj_format_tablicy() const {
+  return Podaj_format_wg_kod(Kod_klasy_tablicy());
+}
+
+int Mapa_klas::Dodaj_format(Format_obiektow* format, std::int16_t kod_klasy) {
+  if (format == nullptr || kod_klasy != formaty.Podaj_ile() || !formaty.Zmien(1)) {
+    delete format;
+    return 0;
+  }
+  return formaty.Wstaw(format, kod_klasy);
+}

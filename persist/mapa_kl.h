@@ -1,0 +1,50 @@
+// Mapa_klas: the class map, which files one format per class code and creates the empty object
+// for each entry of a table section that is being read.
+#ifndef MAPA_KL_H
+#define MAPA_KL_H
+
+#include <cstdint>
+
+#include "form_ob.h"
+#include "kol2_3.h"
+
+class Tablica_obiektow;
+
+// The generic class map: the format at position k of formaty serves class code k. It owns its
+// formats and deletes them when destroyed. The base holds no format and creates nothing; a map
+// for one application files its formats in its constructor, codes from 0 without a gap, and
+// overrides Odtworz_obiekt. It must outlive every table it is handed to. Not copyable.
+class Mapa_klas {
+ public:
+  Mapa_klas();
+  virtual ~Mapa_klas();
+  Mapa_klas(const Mapa_klas&) = delete;
+  Mapa_klas& operator=(const Mapa_klas&) = delete;
+
+  // The class code whose position holds the format of the table section; 0 here.
+  virtual std::int16_t Kod_klasy_tablicy() const;
+
+  // Makes the object for one entry of a table section ready to be read: an empty object of the
+  // class with that code (or an existing object that stands for it), given ID_obiektu and
+  // registered in _tablica_obiektow under it. Codes the map does not know are passed over; the
+  // base knows none.
+  virtual void Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
+                              Tablica_obiektow* _tablica_obiektow);
+
+  // The format of class code kod_klasy, or null when the map has none.
+  Format_obiektow* Podaj_format_wg_kod(std::int16_t kod_klasy) const;
+
+  // The format of the table section: the one at Kod_klasy_tablicy().
+  Format_obiektow* Podaj_format_tablicy() const;
+
+ protected:
+  // Files format as the one of class code kod_klasy, which must be the next free position.
+  // Takes ownership of format in every case: returns 0 and deletes it when format is null, the
+  // position is not the next one, or formaty cannot grow.
+  int Dodaj_format(Format_obiektow* format, std::int16_t kod_klasy);
+
+ private:
+  TKol4<Format_obiektow> formaty;
+};
+
+#endif
