@@ -1,0 +1,71 @@
+// The catalogue class map.
+#include "m_bibl.h"
+
+#include <new>
+
+#include "f_kol.h"
+#include "f_poz.h"
+#include "f_tyt4.h"
+#include "form_tob.h"
+#include "tab_ob.h"
+#include "tpoz3.h"
+#include "ttytul4.h"
+
+namespace {
+
+// Puts a new element at position 0 of its register; deletes it when the register cannot grow.
+template <class T>
+T* Wstaw_na_poczatek(TKol1<T>& kolekcja, T* element) {
+  if (element == nullptr) return nullptr;
+  if (!kolekcja.Zmien(1)) {
+    delete element;
+    return nullptr;
+  }
+  kolekcja.Wstaw(element, 0);
+  return element;
+}
+
+}  // namespace
+
+Mapa_bibl::Mapa_bibl(TKol1<TTytul>& _zasoby, TKol1<TPozycja>& _pozycje,
+                     TKol1<TRezerwacja>& _rezerwacje)
+    : zasoby(_zasoby), pozycje(_pozycje), rezerwacje(_rezerwacje) {
+  // Dodaj_format files a format only at the next free position, so after a failure the later
+  // formats are refused too and no format ever stands at another class's code.
+  Dodaj_format(new (std::nothrow) Format_tablicy_obiektow, 0);
+  Dodaj_format(new (std::nothrow) Format_kolekcji, 1);
+  Dodaj_format(new (std::nothrow) Format_tytulu, 2);
+  Dodaj_format(new (std::nothrow) Format_pozycji, 3);
+}
+
+Mapa_bibl::~Mapa_bibl() = default;
+
+std::int16_t Mapa_bibl::Kod_klasy_tablicy() const { return 0; }
+
+void Mapa_bibl::Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
+                               Tablica_obiektow* _tablica_obiektow) {
+  PDC_Obiekt* pdc_obiekt = nullptr;
+  switch (kod_klasy) {
+    case 1:
+      if (k1 == nullptr) {
+        k1 = &zasoby;
+        pdc_obiekt = k1;
+      } else {
+        k2 = &pozycje;
+        pdc_obiekt = k2;
+      }
+      break;
+    case 2:
+      pdc_obiekt = Wstaw_na_poczatek(
+          zasoby, new (std::nothrow) TTytul("", "", "", &pozycje, &rezerwacje));
+      break;
+    case 3:
+      pdc_obiekt = Wstaw_na_poczatek(pozycje, new (std::nothrow) TPozycja(0, nullptr, nullptr));
+      break;
+    default:
+      return;
+  }
+  if (pdc_obiekt == nullptr || _tablica_obiektow == nullptr) return;
+  pdc_obiekt->Nadaj_obiekt_ID(ID_obiektu);
+  _tablica_obiektow->Zarejestruj_obiekt(ID_obiektu, pdc_obiekt);
+}

@@ -1,0 +1,50 @@
+// Mapa_bibl: the class map of the library catalogue, with the one table of all class codes.
+#ifndef M_BIBL_H
+#define M_BIBL_H
+
+#include <cstdint>
+
+#include "kol1_3.h"
+#include "mapa_kl.h"
+
+class TPozycja;
+class TRezerwacja;
+class TTytul;
+
+// Class codes of the system, each the position of its format in the map:
+//   0  the table section       Format_tablicy_obiektow
+//   1  every collection        Format_kolekcji
+//   2  TTytul                  Format_tytulu
+//   3  TPozycja                Format_pozycji
+// TWypozyczenie (4), TRezerwacja (5) and TDane_klienta (6) have no format and are not saved.
+//
+// On loading, a file's collections are bound to the catalogue's registers and every title and
+// copy is created in them: the first collection entry of a load is the title register, every
+// later one the copy register. The map points to the three registers without owning them and
+// owns its four formats. A map serves one load: its mark of the first collection goes with it.
+class Mapa_bibl : public Mapa_klas {
+ public:
+  // zasoby receives the titles, pozycje the copies; every restored title is given pozycje and
+  // rezerwacje as its copy and reservation collections. When a format cannot be created, the
+  // codes from it on have none, and a save that needs one fails.
+  Mapa_bibl(TKol1<TTytul>& zasoby, TKol1<TPozycja>& pozycje, TKol1<TRezerwacja>& rezerwacje);
+  ~Mapa_bibl() override;
+
+  std::int16_t Kod_klasy_tablicy() const override;
+
+  // Code 1: binds the entry to a register, which takes ID_obiektu and is registered under it.
+  // Codes 2 and 3: an empty title or copy, given ID_obiektu, put at position 0 of its register
+  // and registered under ID_obiektu. An object that cannot be created or put into its register
+  // is not made at all. Every other code: nothing.
+  void Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
+                      Tablica_obiektow* _tablica_obiektow) override;
+
+ private:
+  TKol1<TTytul>& zasoby;
+  TKol1<TPozycja>& pozycje;
+  TKol1<TRezerwacja>& rezerwacje;
+  TKol0* k1 = nullptr;  // the register bound to the first collection entry of this load
+  TKol0* k2 = nullptr;  // the register bound to the latest later collection entry
+};
+
+#endif
