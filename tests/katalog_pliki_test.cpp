@@ -1,0 +1,319 @@
+// The catalogue formats and class map: titles and copies in the object file, and loads that
+// rebuild the registers.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "f_kol.h"
+#include "f_poz.h"
+#include "f_tyt4.h"
+#include "form_tob.h"
+#include "kol2_2.h"
+#include "m_bibl.h"
+#include "tab_ob.h"
+#include "tpoz3.h"
+#include "trez1.h"
+#include "ttytul4.h"
+#include "twyp1.h"
+#include "wsparcie.h"
+
+namespace {
+
+using Wywolania = std::vector<std::pair<int, int>>;
+
+// A catalogue class map that also records what it was asked to create.
+struct Mapa_zapisujaca : Mapa_bibl {
+  using Mapa_bibl::Mapa_bibl;
+  void Odtworz_obiekt(std::int16_t id, std::int16_t kod, Tablica_obiektow* tablica) override {
+    wywolania.emplace_back(id, kod);
+    Mapa_bibl::Odtworz_obiekt(id, kod, tablica);
+  }
+  Wywolania wywolania;
+};
+
+// Registers of its own for each test, and a class map bound to them.
+struct Katalog : ::testing::Test {
+  ~Katalog() override {
+    pozycje.Usun_kolekcje();
+    zasoby.Usun_kolekcje();
+  }
+  TTytul* Tytul(int i) const { return zasoby.Podaj_elem()[i]; }
+  TPozycja* Pozycja(int i) const { return pozycje.Podaj_elem()[i]; }
+  std::vector<std::string> Nazwy() const {
+    std::vector<std::string> wynik;
+    for (int i = 0; i < zasoby.Podaj_ile(); ++i) wynik.push_back(Tytul(i)->Podaj_nazwe());
+    return wynik;
+  }
+  std::vector<int> Numery() const {
+    std::vector<int> wynik;
+    for (int i = 0; i < pozycje.Podaj_ile(); ++i) wynik.push_back(Pozycja(i)->Podaj_Numer());
+    return wynik;
+  }
+  // Reads an object file given as text, as catalogue_reloader reads proba1.txt.
+  void Wczytaj(const std::string& tekst) {
+    tablica.Nadaj_mape_klas(&mapa);
+    std::istringstream wejscie(tekst);
+    tablica.Odtworz(wejscie);
+    tablica.Odtworz_obiekty(wejscie);
+  }
+  std::string Zapisane() {
+    std::ostringstream wyjscie;
+    tablica.Zachowaj(wyjscie);
+    tablica.Zachowaj_obiekty(wyjscie);
+    return wyjscie.str();
+  }
+
+  TKol3<TTytul> zasoby;
+  TKol3<TPozycja> pozycje;
+  TKol3<TRezerwacja> rezerwacje;
+  Mapa_zapisujaca mapa{zasoby, pozycje, rezerwacje};
+  Tablica_obiektow tablica;
+};
+
+std::string Zapisz(Format_obiektow& format, PDC_Obiekt* obiekt) {
+  std::ostringstream wyjscie;
+  format.Nadaj_obiekt(obiekt);
+  format.Zachowaj(wyjscie);
+  return wyjscie.str() + (wyjscie.fail() ? "(failed)" : "");
+}
+
+const std::string tytul6 =
+    "<Definicja_obiektu>\n<Nazwa_klasy>TTytul\n<Obiekt_ID><id>6\n<Tytul1\n1\n1\n<\\Definicja_obiektu>\n";
+
+TEST(FormatTytuluTest, WritesTheThreeTextsAndReadsThemBack) {
+  Format_tytulu format;
+  TTytul tytul("Tytul1", "1", "1", nullptr, nullptr);
+  tytul.Nadaj_obiekt_ID(6);
+  EXPECT_EQ(Zapisz(format, &tytul), tytul6);
+
+  TTytul pusty("", "", "", nullptr, nullptr);
+  std::istringstream wejscie(tytul6);
+  format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&pusty));
+  format.Odtworz(wejscie, nullptr);
+  EXPECT_STREQ(pusty.Podaj_nazwe(), "Tytul1");
+  EXPECT_STREQ(pusty.Podaj_autora(), "1");
+  EXPECT_STREQ(pusty.Podaj_ISBN(), "1");
+  EXPECT_EQ(pusty.Podaj_obiekt_ID(), 6);
+  EXPECT_EQ(wejscie.peek(), std::istringstream::traits_type::eof());
+}
+
+TEST(FormatTytuluTest, ATextThatWouldNotReadBackIsNotWritten) {
+  const char* const zle[][3] = {{"dwa slowa", "1", "1"}, {"Tytul1", "", "1"}, {"Tytul1", "1", "a\tb"}};
+  for (const auto& teksty : zle) {
+    Format_tytulu format;
+    TTytul tytul(teksty[0], teksty[1], teksty[2], nullptr, nullptr);
+    const std::string zapis = Zapisz(format, &tytul);
+    EXPECT_EQ(zapis.substr(zapis.size() - 8), "(failed)") << teksty[0] << "/" << teksty[1];
+    EXPECT_EQ(zapis.find('<' + std::string(teksty[0])), std::string::npos) << teksty[0];
+  }
+}
+
+TEST(FormatTytuluTest, ReadsEachTextAsOneWordAndNeverOverrunsAField) {
+  struct Przypadek {
+    const char* nazwa;
+    std::string atrybuty;
+    const char* teksty[3];
+  };
+  const Przypadek przypadki[] = {
+      {"a long word is cut and its rest dropped", "<" + std::string(30, 'x') + "\n2\n3\n",
+       {"xxxxxxxxxxxxxxxxxxx", "2", "3"}},
+      {"two words read out of step", "<dwa slowa\n1\n", {"dwa", "slowa", "1"}},
+      {"end of input leaves fields empty", "<Tytul1\n", {"Tytul1", "", ""}},
+  };
+  for (const Przypadek& c : przypadki) {
+    Format_tytulu format;
+    TTytul tytul("a", "b", "c", nullptr, nullptr);
+    std::istringstream wejscie(c.atrybuty);
+    format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&tytul));
+    format.Odtworz_atrybuty(wejscie);
+    EXPECT_STREQ(tytul.Podaj_nazwe(), c.teksty[0]) << c.nazwa;
+    EXPECT_STREQ(tytul.Podaj_autora(), c.teksty[1]) << c.nazwa;
+    EXPECT_STREQ(tytul.Podaj_ISBN(), c.teksty[2]) << c.nazwa;
+  }
+}
+
+TEST(FormatPozycjiTest, WritesTheNumberAndTheLinksAsIds) {
+  Format_pozycji format;
+  TTytul tytul("Tytul1", "1", "1", nullptr, nullptr);
+  tytul.Nadaj_obiekt_ID(6);
+  TWypozyczenie wypozyczenie(nullptr, nullptr);
+  wypozyczenie.Nadaj_obiekt_ID(12);
+  struct Przypadek {
+    const char* nazwa;
+    std::int16_t numer;
+    TTytul* tytul;
+    TWypozyczenie* wypozyczenie;
+    const char* linie;
+  };
+  const Przypadek przypadki[] = {
+      {"not lent", 2, &tytul, nullptr, "<2\n<TTytul><id>6\n<TWypozyczenie><id>-1\n"},
+      {"lent", -4, &tytul, &wypozyczenie, "<-4\n<TTytul><id>6\n<TWypozyczenie><id>12\n"},
+      {"without a title", 2, nullptr, nullptr, "<2\n<TTytul><id>-1\n<TWypozyczenie><id>-1\n"},
+  };
+  for (const Przypadek& c : przypadki) {
+    TPozycja pozycja(c.numer, c.tytul, c.wypozyczenie);
+    pozycja.Nadaj_obiekt_ID(8);
+    EXPECT_EQ(Zapisz(format, &pozycja), "<Definicja_obiektu>\n<Nazwa_klasy>TPozycja\n<Obiekt_ID><id>8\n" +
+                                            std::string(c.linie) + "<\\Definicja_obiektu>\n")
+        << c.nazwa;
+  }
+}
+
+TEST(FormatPozycjiTest, LinksResolveOnlyToObjectsOfTheExpectedClass) {
+  TTytul tytul("Tytul1", "1", "1", nullptr, nullptr);
+  TTytul inny("Inny", "1", "1", nullptr, nullptr);
+  TWypozyczenie wypozyczenie(nullptr, nullptr);
+  TWypozyczenie inne(nullptr, nullptr);
+  TKol3<TTytul> kolekcja;
+  Tablica_obiektow tablica;
+  tablica.Zarejestruj_obiekt(2, &kolekcja);
+  tablica.Zarejestruj_obiekt(6, &tytul);
+  tablica.Zarejestruj_obiekt(13, &wypozyczenie);
+  struct Przypadek {
+    const char* nazwa;
+    const char* linie;
+    int numer;
+    TTytul* tytul;
+    TWypozyczenie* wypozyczenie;
+  };
+  const Przypadek przypadki[] = {
+      {"title and no loan", "<2\n<TTytul><id>6\n<TWypozyczenie><id>-1\n", 2, &tytul, nullptr},
+      {"a loan that names no object", "<2\n<TTytul><id>6\n<TWypozyczenie><id>12\n", 2, &tytul, nullptr},
+      {"a loan that names a title", "<2\n<TTytul><id>6\n<TWypozyczenie><id>6\n", 2, &tytul, nullptr},
+      {"a loan that names a loan", "<2\n<TTytul><id>6\n<TWypozyczenie><id>13\n", 2, &tytul, &wypozyczenie},
+      {"a title link that names a collection", "<2\n<TTytul><id>2\n<TWypozyczenie><id>-1\n", 2, nullptr, nullptr},
+      {"a title link that names a loan", "<2\n<TTytul><id>13\n<TWypozyczenie><id>-1\n", 2, nullptr, nullptr},
+      {"no title", "<2\n<TTytul><id>-1\n<TWypozyczenie><id>-1\n", 2, nullptr, nullptr},
+      {"missing link lines leave the links", "<-7\n", -7, &inny, &inne},
+      {"a number that cannot be read", "<-\n<TTytul><id>6\n", 99, &tytul, &inne},
+  };
+  for (const Przypadek& c : przypadki) {
+    Format_pozycji format;
+    TPozycja pozycja(99, &inny, &inne);
+    std::istringstream wejscie(std::string(c.linie) + "<\\Definicja_obiektu>\n");
+    format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&pozycja));
+    format.Odtworz_atrybuty(wejscie);
+    format.Odtworz_powiazania(wejscie, &tablica);
+    EXPECT_EQ(pozycja.Podaj_Numer(), c.numer) << c.nazwa;
+    EXPECT_EQ(pozycja.Podaj_tytul(), c.tytul) << c.nazwa;
+    EXPECT_EQ(pozycja.Podaj_wypozyczenie(), c.wypozyczenie) << c.nazwa;
+    std::string reszta;
+    wejscie >> reszta;
+    EXPECT_EQ(reszta, "<\\Definicja_obiektu>") << c.nazwa;
+  }
+}
+
+TEST_F(Katalog, TheMapFilesItsFourFormatsAtTheirClassCodes) {
+  EXPECT_NE(dynamic_cast<Format_tablicy_obiektow*>(mapa.Podaj_format_wg_kod(0)), nullptr);
+  EXPECT_NE(dynamic_cast<Format_kolekcji*>(mapa.Podaj_format_wg_kod(1)), nullptr);
+  EXPECT_NE(dynamic_cast<Format_tytulu*>(mapa.Podaj_format_wg_kod(2)), nullptr);
+  EXPECT_NE(dynamic_cast<Format_pozycji*>(mapa.Podaj_format_wg_kod(3)), nullptr);
+  EXPECT_EQ(mapa.Podaj_format_wg_kod(4), nullptr);
+  EXPECT_EQ(mapa.Podaj_format_tablicy(), mapa.Podaj_format_wg_kod(0));
+  EXPECT_EQ(mapa.Kod_klasy_tablicy(), 0);
+}
+
+TEST_F(Katalog, TheFirstCollectionIsTheTitleRegisterAndEveryLaterOneTheCopyRegister) {
+  // (class code, ID): (1, A), (2, B), (2, C), (1, D), (3, E), (3, F), then a third collection G.
+  const std::pair<int, int> wpisy[] = {{1, 20}, {2, 21}, {2, 22}, {1, 23}, {3, 24}, {3, 25}, {1, 26}};
+  for (const auto& [kod, id] : wpisy) {
+    mapa.Odtworz_obiekt(static_cast<std::int16_t>(id), static_cast<std::int16_t>(kod), &tablica);
+  }
+  EXPECT_EQ(zasoby.Podaj_obiekt_ID(), 20);
+  EXPECT_EQ(Tytul(0)->Podaj_obiekt_ID(), 22);
+  EXPECT_EQ(Tytul(1)->Podaj_obiekt_ID(), 21);
+  EXPECT_EQ(pozycje.Podaj_obiekt_ID(), 26);
+  EXPECT_EQ(Pozycja(0)->Podaj_obiekt_ID(), 25);
+  EXPECT_EQ(Pozycja(1)->Podaj_obiekt_ID(), 24);
+  const PDC_Obiekt* oczekiwane[] = {&zasoby, Tytul(1), Tytul(0), &pozycje, Pozycja(1), Pozycja(0), &pozycje};
+  ASSERT_EQ(tablica.Podaj_ile(), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(tablica[i], oczekiwane[i]) << i;
+  EXPECT_EQ(tablica.Obiekt_ID(23), &pozycje);
+  EXPECT_EQ(tablica.Obiekt_ID(26), &pozycje);
+}
+
+TEST_F(Katalog, RestoredObjectsStartEmptyUntilTheirDefinitionsAreRead) {
+  mapa.Odtworz_obiekt(6, 2, &tablica);
+  mapa.Odtworz_obiekt(8, 3, &tablica);
+  EXPECT_STREQ(Tytul(0)->Podaj_nazwe(), "");
+  EXPECT_STREQ(Tytul(0)->Podaj_autora(), "");
+  EXPECT_STREQ(Tytul(0)->Podaj_ISBN(), "");
+  EXPECT_EQ(Tytul(0)->Podaj_pozycje(), &pozycje);
+  EXPECT_EQ(Tytul(0)->Podaj_rezerwacje(), &rezerwacje);
+  EXPECT_EQ(Pozycja(0)->Podaj_Numer(), 0);
+  EXPECT_EQ(Pozycja(0)->Podaj_tytul(), nullptr);
+  EXPECT_EQ(Pozycja(0)->Podaj_wypozyczenie(), nullptr);
+}
+
+TEST_F(Katalog, OtherCodesCreateAndRegisterNothing) {
+  for (std::int16_t kod : {0, 4, 5, 6, -1, 99}) mapa.Odtworz_obiekt(30, kod, &tablica);
+  EXPECT_EQ(tablica.Podaj_ile(), 0);
+  EXPECT_EQ(zasoby.Podaj_ile(), 0);
+  EXPECT_EQ(pozycje.Podaj_ile(), 0);
+}
+
+TEST_F(Katalog, AnObjectWhoseIdIsTakenIsCreatedButNotRegistered) {
+  mapa.Odtworz_obiekt(6, 2, &tablica);
+  mapa.Odtworz_obiekt(6, 3, &tablica);
+  EXPECT_EQ(tablica.Podaj_ile(), 1);
+  EXPECT_EQ(pozycje.Podaj_ile(), 1);
+  EXPECT_EQ(tablica.Obiekt_ID(6), Tytul(0));
+}
+
+TEST_F(Katalog, TheExampleFileAsksForItsObjectsInOrderAndWritesBackTheSame) {
+  const std::string przyklad = Czytaj_plik(Dane("przyklad.txt"));
+  Wczytaj(przyklad);
+  EXPECT_EQ(mapa.wywolania, (Wywolania{{2, 1}, {6, 2}, {3, 1}, {8, 3}, {7, 3}}));
+  ASSERT_EQ(Numery(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Pozycja(0)->Podaj_tytul(), Tytul(0));
+  EXPECT_EQ(Pozycja(1)->Podaj_tytul(), Tytul(0));
+  EXPECT_EQ(Tytul(0)->Podaj_obiekt_ID(), 6);
+  EXPECT_EQ(Zapisane(), przyklad);
+}
+
+TEST_F(Katalog, TheBuildersFileLoadsInReverseWithEveryCopyOnItsOwnTitle) {
+  const std::string plik = Czytaj_plik(Dane("proba1.txt"));
+  Wczytaj(plik);
+  EXPECT_EQ(Nazwy(), (std::vector<std::string>{"Tytul4", "Tytul3", "Tytul2", "Tytul1"}));
+  EXPECT_EQ(Numery(), (std::vector<int>{5, 4, 3, 2}));
+  const int tytul_pozycji[] = {3, 0, 1, 2};  // copies 5, 4, 3, 2 belong to Tytul1, 4, 3, 2
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Pozycja(i)->Podaj_tytul(), Tytul(tytul_pozycji[i])) << i;
+  EXPECT_EQ(zasoby.Podaj_obiekt_ID(), 2);
+  EXPECT_EQ(pozycje.Podaj_obiekt_ID(), 3);
+  EXPECT_EQ(Zapisane(), plik);
+}
+
+TEST_F(Katalog, ASecondLoadWithANewMapBindsAsTheFirstDid) {
+  const std::string plik = Czytaj_plik(Dane("przyklad.txt"));
+  Wczytaj(plik);
+  pozycje.Usun_kolekcje();
+  zasoby.Usun_kolekcje();
+  Mapa_bibl druga_mapa(zasoby, pozycje, rezerwacje);
+  Tablica_obiektow druga_tablica;
+  druga_tablica.Nadaj_mape_klas(&druga_mapa);
+  std::istringstream wejscie(plik);
+  druga_tablica.Odtworz(wejscie);
+  druga_tablica.Odtworz_obiekty(wejscie);
+  EXPECT_EQ(druga_tablica[0], &zasoby);
+  EXPECT_EQ(druga_tablica[2], &pozycje);
+  EXPECT_EQ(Nazwy(), (std::vector<std::string>{"Tytul1"}));
+  EXPECT_EQ(Numery(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(Katalog, ACatalogueWithATitleThatWouldNotReadBackFailsToSave) {
+  Folder_tymczasowy folder;
+  Zapisz_plik(folder / "proba1.txt", "earlier\n");
+  zasoby.Zmien(1);
+  zasoby.Wstaw(new TTytul("dwa slowa", "1", "1", &pozycje, &rezerwacje), 0);
+  tablica.Nadaj_mape_klas(&mapa);
+  zasoby.Zarejestruj_w_tablicy(&tablica);
+  EXPECT_EQ(tablica.Zapisz((folder / "proba1.txt").c_str()), 0);
+  EXPECT_STREQ(tablica.Podaj_przyczyne(), "an object cannot be written in a form that reads back");
+  EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier\n");
+  EXPECT_EQ(folder.Zawartosc(), "proba1.txt");
+}
+
+}  // namespace

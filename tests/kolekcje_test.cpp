@@ -1,0 +1,305 @@
+// The object ID counter and the collection family TKol1 to TKol4.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "kol2_3.h"
+#include "pdc_ob.h"
+#include "wsparcie.h"
+
+namespace {
+
+// A persistent element that knows its value and counts its deletions.
+struct Liczba : PDC_Obiekt {
+  explicit Liczba(int _wartosc, int* _usuniete = nullptr) : wartosc(_wartosc), usuniete(_usuniete) {}
+  ~Liczba() override {
+    if (usuniete != nullptr) ++*usuniete;
+  }
+  std::int16_t Podaj_kod_klasy() const override { return 9; }
+  int wartosc;
+  int* usuniete;
+};
+
+std::vector<int> sondy;  // values the predicate was called with, in order
+
+int Szukaj_wartosci(Liczba* a, void* b) {
+  sondy.push_back(a->wartosc);
+  const int klucz = *static_cast<int*>(b);
+  return (a->wartosc > klucz) - (a->wartosc < klucz);
+}
+
+int Porownaj_wartosci(const Liczba** a, const Liczba** b) {
+  return ((*a)->wartosc > (*b)->wartosc) - ((*a)->wartosc < (*b)->wartosc);
+}
+
+// A collection that owns what it holds and empties itself at the end of the test.
+struct Kolekcja : TKol4<Liczba> {
+  explicit Kolekcja(const std::vector<int>& wartosci = {}, int* usuniete = nullptr) {
+    for (int w : wartosci) Dopisz(new Liczba(w, usuniete));
+  }
+  ~Kolekcja() override { Usun_kolekcje(); }
+  void Dopisz(Liczba* element) {
+    ASSERT_EQ(Zmien(1), 1);
+    ASSERT_EQ(Wstaw(element, ile), 1);
+  }
+  std::vector<int> Wartosci() const {
+    std::vector<int> wynik;
+    for (int i = 0; i < ile; ++i) wynik.push_back(elem[i] != nullptr ? elem[i]->wartosc : -999);
+    return wynik;
+  }
+};
+
+using V = std::vector<int>;
+
+TEST(IdentyfikatoryTest, ObjectsTakeConsecutiveIdsWhateverTheirClass) {
+  Liczba pierwszy(0);
+  Kolekcja kolekcja;
+  Liczba trzeci(0);
+  EXPECT_EQ(kolekcja.Podaj_obiekt_ID(), pierwszy.Podaj_obiekt_ID() + 1);
+  EXPECT_EQ(trzeci.Podaj_obiekt_ID(), pierwszy.Podaj_obiekt_ID() + 2);
+  EXPECT_EQ(PDC_Obiekt::Podaj_nast_obiekt_ID(), trzeci.Podaj_obiekt_ID() + 1);
+}
+
+TEST(IdentyfikatoryTest, NadajObiektIdReplacesOneIdAndLeavesTheCounter) {
+  Liczba obiekt(0);
+  const int nastepny = obiekt.Podaj_obiekt_ID() + 1;
+  obiekt.Nadaj_obiekt_ID(40);
+  EXPECT_EQ(obiekt.Podaj_obiekt_ID(), 40);
+  Liczba kolejny(0);
+  EXPECT_EQ(kolejny.Podaj_obiekt_ID(), nastepny);
+}
+
+TEST(KolekcjaTest, StartsEmptyWithClassCodeOne) {
+  Kolekcja kolekcja;
+  EXPECT_EQ(kolekcja.Podaj_ile(), 0);
+  EXPECT_EQ(kolekcja.Podaj_elem(), nullptr);
+  EXPECT_EQ(kolekcja.Podaj_kod_klasy(), 1);
+}
+
+TEST(KolekcjaTest, InsertingAtPositionZeroPutsTheNewestFirst) {
+  Kolekcja kolekcja;
+  for (int w : {1, 2, 3}) {
+    ASSERT_EQ(kolekcja.Zmien(1), 1);
+    ASSERT_EQ(kolekcja.Wstaw(new Liczba(w), 0), 1);
+  }
+  EXPECT_EQ(kolekcja.Wartosci(), (V{3, 2, 1}));
+}
+
+TEST(KolekcjaTest, InsertingAtIleAppends) {
+  Kolekcja kolekcja({1, 2});
+  ASSERT_EQ(kolekcja.Zmien(1), 1);
+  EXPECT_EQ(kolekcja.Wstaw(new Liczba(3), 2), 1);
+  EXPECT_EQ(kolekcja.Wartosci(), (V{1, 2, 3}));
+}
+
+TEST(KolekcjaTest, InsertingOutsideZeroToIleChangesNothing) {
+  for (int pozycja : {-1, 3}) {
+    Kolekcja kolekcja({1, 2});
+    ASSERT_EQ(kolekcja.Zmien(1), 1);
+    Liczba element(9);
+    EXPECT_EQ(kolekcja.Wstaw(&element, pozycja), 0) << "position " << pozycja;
+    EXPECT_EQ(kolekcja.Wartosci(), (V{1, 2})) << "position " << pozycja;
+  }
+}
+
+TEST(KolekcjaTest, RemovingDeletesTheElementAndClosesTheGap) {
+  int usuniete = 0;
+  Kolekcja kolekcja({1, 2, 3}, &usuniete);
+  EXPECT_EQ(kolekcja.Usun(1), 1);
+  EXPECT_EQ(usuniete, 1);
+  EXPECT_EQ(kolekcja.Wartosci(), (V{1, 3}));
+  EXPECT_EQ(kolekcja.Usun(1), 1);
+  EXPECT_EQ(kolekcja.Wartosci(), (V{1}));
+}
+
+TEST(KolekcjaTest, RemovingOutsideTheElementsChangesNothing) {
+  for (int pozycja : {-1, 3}) {
+    int usuniete = 0;
+    Kolekcja kolekcja({1, 2, 3}, &usuniete);
+    EXPECT_EQ(kolekcja.Usun(pozycja), 0) << "position " << pozycja;
+    EXPECT_EQ(usuniete, 0) << "position " << pozycja;
+    EXPECT_EQ(kolekcja.Wartosci(), (V{1, 2, 3})) << "position " << pozycja;
+  }
+}
+
+TEST(KolekcjaTest, RemovingANullSlotClosesTheGapAndDeletesNothing) {
+  int usuniete = 0;
+  Kolekcja kolekcja({1}, &usuniete);
+  kolekcja.Dopisz(nullptr);
+  kolekcja.Dopisz(new Liczba(3, &usuniete));
+  EXPECT_EQ(kolekcja.Usun(1), 1);
+  EXPECT_EQ(usuniete, 0);
+  EXPECT_EQ(kolekcja.Wartosci(), (V{1, 3}));
+}
+
+TEST(KolekcjaTest, RemovingTheOnlyElementWithShrinkReleasesTheArray) {
+  int usuniete = 0;
+  Kolekcja kolekcja({7}, &usuniete);
+  kolekcja._Usun(0);
+  EXPECT_EQ(usuniete, 1);
+  EXPECT_EQ(kolekcja.Podaj_ile(), 0);
+  EXPECT_EQ(kolekcja.Podaj_elem(), nullptr);
+}
+
+TEST(KolekcjaTest, RemovingWithShrinkKeepsTheOthersInOrder) {
+  Kolekcja kolekcja({1, 2, 3});
+  kolekcja._Usun(0);
+  kolekcja._Usun(5);  // a bad index removes nothing
+  EXPECT_EQ(kolekcja.Wartosci(), (V{2, 3}));
+}
+
+TEST(KolekcjaTest, EmptyingDeletesEveryElement) {
+  int usuniete = 0;
+  Kolekcja kolekcja({1, 2, 3}, &usuniete);
+  kolekcja.Usun_kolekcje();
+  EXPECT_EQ(usuniete, 3);
+  EXPECT_EQ(kolekcja.Podaj_ile(), 0);
+  EXPECT_EQ(kolekcja.Podaj_elem(), nullptr);
+}
+
+TEST(KolekcjaTest, EmptyingACollectionThatNeverHadAnArrayLeavesItEmpty) {
+  Kolekcja kolekcja;
+  kolekcja.Usun_kolekcje();
+  EXPECT_EQ(kolekcja.Podaj_ile(), 0);
+  EXPECT_EQ(kolekcja.Podaj_elem(), nullptr);
+}
+
+TEST(KolekcjaTest, DestroyingACollectionLeavesItsElementsAlive) {
+  int usuniete = 0;
+  Liczba* element = new Liczba(5, &usuniete);
+  auto* kolekcja = new TKol4<Liczba>;
+  ASSERT_EQ(kolekcja->Zmien(1), 1);
+  kolekcja->Wstaw(element, 0);
+  Liczba* const* tablica = kolekcja->Podaj_elem();
+  delete kolekcja;
+  EXPECT_EQ(usuniete, 0);
+  EXPECT_EQ(element->wartosc, 5);
+  // Neither the element nor the array was released by the collection.
+  delete element;
+  std::free(const_cast<Liczba**>(tablica));
+}
+
+TEST(KolekcjaTest, ResizingNeverLetsTheCountPassItsLimit) {
+  Kolekcja kolekcja;
+  for (int i = 0; i < TKol1<Liczba>::max_ile; ++i) {
+    ASSERT_EQ(kolekcja.Zmien(1), 1) << "at " << i;
+    kolekcja.Wstaw(nullptr, kolekcja.Podaj_ile());
+  }
+  ASSERT_EQ(kolekcja.Podaj_ile(), 32767);
+  Liczba* const* tablica = kolekcja.Podaj_elem();
+  EXPECT_EQ(kolekcja.Zmien(1), 0);
+  EXPECT_EQ(kolekcja.Podaj_ile(), 32767);
+  EXPECT_EQ(kolekcja.Podaj_elem(), tablica);
+}
+
+TEST(KolekcjaTest, ResizingByANegativeAmountIsRefused) {
+  Kolekcja kolekcja({1, 2});
+  EXPECT_EQ(kolekcja.Zmien(-1), 0);
+  EXPECT_EQ(kolekcja.Wartosci(), (V{1, 2}));
+}
+
+TEST(KolekcjaTest, PodajGivesTheElementOnlyInsideTheRange) {
+  Kolekcja kolekcja({4, 5});
+  EXPECT_EQ(kolekcja.Podaj(1)->wartosc, 5);
+  EXPECT_EQ(kolekcja.Podaj(2), nullptr);
+  EXPECT_EQ(kolekcja.Podaj(-1), nullptr);
+}
+
+TEST(KolekcjaTest, SortujOrdersAscendingAndLeavesAnEmptyCollectionAlone) {
+  Kolekcja kolekcja({5, -1, 4, 2, -7});
+  kolekcja.Sortuj(Porownaj_wartosci);
+  EXPECT_EQ(kolekcja.Wartosci(), (V{-7, -1, 2, 4, 5}));
+  Kolekcja pusta;
+  pusta.Sortuj(Porownaj_wartosci);
+  EXPECT_EQ(pusta.Podaj_elem(), nullptr);
+}
+
+// The three searches differ on purpose, also in what ktory holds after a miss.
+enum class Wariant { liniowe, dolna_granica, dokladne };
+
+struct Przypadek {
+  const char* nazwa;
+  Wariant wariant;
+  V wartosci;
+  int klucz;
+  int znaleziony;  // index of the element found, or -1 for none
+  int ktory;       // ktory afterwards
+  V sondy;         // values probed, in order; empty when not checked
+};
+
+const Przypadek przypadki[] = {
+    {"linear finds the highest matching index", Wariant::liniowe, {3, 1, 3}, 3, 2, 2, {3}},
+    {"linear miss leaves ktory 0", Wariant::liniowe, {1, 3, 5}, 4, -1, 0, {5, 3, 1}},
+    {"linear on empty calls nothing", Wariant::liniowe, {}, 4, -1, 0, {}},
+    {"lower bound finds 3", Wariant::dolna_granica, {1, 3, 5}, 3, 1, 1, {}},
+    {"lower bound miss 4 gives insertion point 2", Wariant::dolna_granica, {1, 3, 5}, 4, -1, 2, {}},
+    {"lower bound miss 9 gives ile", Wariant::dolna_granica, {1, 3, 5}, 9, -1, 3, {3, 5}},
+    {"lower bound miss 0 gives 0", Wariant::dolna_granica, {1, 3, 5}, 0, -1, 0, {}},
+    {"lower bound finds the first of equals", Wariant::dolna_granica, {2, 2, 2}, 2, 0, 0, {}},
+    {"exact finds 5", Wariant::dokladne, {1, 3, 5}, 5, 2, 2, {3, 5}},
+    {"exact miss 4 keeps the last probe", Wariant::dokladne, {1, 3, 5}, 4, -1, 2, {3, 5}},
+    {"exact miss 0 keeps the last probe", Wariant::dokladne, {1, 3, 5}, 0, -1, 0, {3, 1}},
+    {"exact on empty keeps the caller's ktory", Wariant::dokladne, {}, 4, -1, 77, {}},
+};
+
+TEST(SzukajTest, EachVariantFindsAndLeavesKtoryAsDocumented) {
+  for (const Przypadek& c : przypadki) {
+    Kolekcja kolekcja(c.wartosci);
+    int ktory = 77;
+    int klucz = c.klucz;
+    sondy.clear();
+    Liczba* wynik = nullptr;
+    switch (c.wariant) {
+      case Wariant::liniowe:
+        wynik = kolekcja.TKol1<Liczba>::Szukaj(Szukaj_wartosci, ktory, &klucz);
+        break;
+      case Wariant::dolna_granica:
+        wynik = kolekcja.TKol2<Liczba>::Szukaj(Szukaj_wartosci, ktory, &klucz);
+        break;
+      case Wariant::dokladne:
+        wynik = kolekcja.Szukaj(Szukaj_wartosci, ktory, &klucz);
+        break;
+    }
+    if (c.znaleziony < 0) {
+      EXPECT_EQ(wynik, nullptr) << c.nazwa;
+    } else {
+      EXPECT_EQ(wynik, kolekcja.Podaj(c.znaleziony)) << c.nazwa;
+    }
+    EXPECT_EQ(ktory, c.ktory) << c.nazwa;
+    if (!c.sondy.empty() || c.wartosci.empty()) {
+      EXPECT_EQ(sondy, c.sondy) << c.nazwa;
+    }
+  }
+}
+
+TEST(SzukajTest, TheSearchOfTheCollectionsOwnClassIsCalledThroughTKol1) {
+  Kolekcja kolekcja({1, 3, 5});
+  TKol1<Liczba>& widok = kolekcja;
+  int ktory = 0;
+  int klucz = 4;
+  EXPECT_EQ(widok.Szukaj(Szukaj_wartosci, ktory, &klucz), nullptr);
+  EXPECT_EQ(ktory, 2);  // the exact-match search of TKol3, not the linear one (which gives 0)
+}
+
+TEST(ListingKolekcjiTest, WaitsForOneKeyAfterEachElement) {
+  for (int ile : {0, 1, 3}) {
+    Kolekcja kolekcja(V(static_cast<std::size_t>(ile), 1));
+    Klawisze klawisze("abcdefgh");
+    std::ostringstream wyjscie;
+    wyjscie << kolekcja;
+    EXPECT_EQ(wyjscie.str(), "") << ile << " elements";  // persistent objects print nothing
+    EXPECT_EQ(klawisze.Przeczytane(), ile) << ile << " elements";
+  }
+}
+
+TEST(ListingKolekcjiTest, EndsAtOnceWhenInputIsExhausted) {
+  Kolekcja kolekcja({1, 2, 3});
+  Klawisze klawisze("a");
+  std::ostringstream wyjscie;
+  wyjscie << kolekcja;
+  EXPECT_EQ(klawisze.Przeczytane(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Test fixtures shared by the suites.
+#include "wsparcie.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+void Usun_drzewo(const std::string& sciezka) {
+  if (DIR* folder = opendir(sciezka.c_str())) {
+    while (dirent* wpis = readdir(folder)) {
+      const std::string nazwa = wpis->d_name;
+      if (nazwa == "." || nazwa == "..") continue;
+      const std::string pelna = sciezka + "/" + nazwa;
+      struct stat st;
+      if (lstat(pelna.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        chmod(pelna.c_str(), 0700);
+        Usun_drzewo(pelna);
+      } else {
+        unlink(pelna.c_str());
+      }
+    }
+    closedir(folder);
+  }
+  rmdir(sciezka.c_str());
+}
+
+}  // namespace
+
+std::string Dane(const std::string& nazwa) { return std::string(KATALOG_DANE) + "/" + nazwa; }
+
+std::string Czytaj_plik(const std::string& sciezka) {
+  std::ifstream plik(sciezka, std::ios::binary);
+  if (!plik) throw std::runtime_error("cannot read " + sciezka);
+  std::ostringstream tresc;
+  tresc << plik.rdbuf();
+  return tresc.str();
+}
+
+void Zapisz_plik(const std::string& sciezka, const std::string& tresc) {
+  std::ofstream plik(sciezka, std::ios::binary | std::ios::trunc);
+  plik << tresc;
+  if (!plik.flush()) throw std::runtime_error("cannot write " + sciezka);
+}
+
+bool Istnieje(const std::string& sciezka) {
+  struct stat st;
+  return lstat(sciezka.c_str(), &st) == 0;
+}
+
+Folder_tymczasowy::Folder_tymczasowy() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string wzor = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/katalog.XXXXXX";
+  std::vector<char> bufor(wzor.begin(), wzor.end());
+  bufor.push_back('\0');
+  if (mkdtemp(bufor.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  sciezka = bufor.data();
+}
+
+Folder_tymczasowy::~Folder_tymczasowy() {
+  chmod(sciezka.c_str(), 0700);
+  Usun_drzewo(sciezka);
+}
+
+std::string Folder_tymczasowy::Zawartosc() const {
+  std::vector<std::string> nazwy;
+  if (DIR* folder = opendir(sciezka.c_str())) {
+    while (dirent* wpis = readdir(folder)) {
+      const std::string nazwa = wpis->d_name;
+      if (nazwa != "." && nazwa != "..") nazwy.push_back(nazwa);
+    }
+    closedir(folder);
+  }
+  std::sort(nazwy.begin(), nazwy.end());
+  std::string wynik;
+  for (const std::string& nazwa : nazwy) wynik += (wynik.empty() ? "" : " ") + nazwa;
+  return wynik;
+}
+
+Klawisze::Klawisze(const std::string& klawisze) {
+  char wzor[] = "/tmp/klawisze.XXXXXX";
+  plik = mkstemp(wzor);
+  if (plik < 0) throw std::runtime_error("mkstemp failed");
+  unlink(wzor);
+  if (write(plik, klawisze.data(), klawisze.size()) != static_cast<ssize_t>(klawisze.size())) {
+    throw std::runtime_error("cannot write keys");
+  }
+  lseek(plik, 0, SEEK_SET);
+  zapisane_stdin = dup(STDIN_FILENO);
+  dup2(plik, STDIN_FILENO);
+}
+
+Klawisze::~Klawisze() {
+  dup2(zapisane_stdin, STDIN_FILENO);
+  close(zapisane_stdin);
+  close(plik);
+}
+
+long Klawisze::Przeczytane() const { return static_cast<long>(lseek(plik, 0, SEEK_CUR)); }
+
+Wynik_programu Uruchom(const std::string& program, const std::string& folder,
+                       const std::string& wejscie, bool zamknij_wejscie) {
+  const std::string plik_wejscia = folder + "/.wejscie";
+  const std::string plik_wyjscia = folder + "/.wyjscie";
+  const std::string plik_bledow = folder + "/.bledy";
+  Zapisz_plik(plik_wejscia, wejscie);
+  // The child reads the parent's open file, so its offset afterwards counts the keys taken.
+  const int we = open(plik_wejscia.c_str(), O_RDONLY);
+  if (we < 0) throw std::runtime_error("cannot open " + plik_wejscia);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (zamknij_wejscie) {
+      close(STDIN_FILENO);
+    } else {
+      dup2(we, STDIN_FILENO);
+    }
+    close(we);
+    const int wy = open(plik_wyjscia.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int bl = open(plik_bledow.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(wy, STDOUT_FILENO);
+    dup2(bl, STDERR_FILENO);
+    close(wy);
+    close(bl);
+    alarm(60);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Wynik_programu wynik;
+  wynik.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  wynik.wyjscie = Czytaj_plik(plik_wyjscia);
+  wynik.bledy = Czytaj_plik(plik_bledow);
+  wynik.przeczytane = static_cast<long>(lseek(we, 0, SEEK_CUR));
+  close(we);
+  unlink(plik_wejscia.c_str());
+  unlink(plik_wyjscia.c_str());
+  unlink(plik_bledow.c_str());
+  return wynik;
+}
