@@ -65,7 +65,11 @@ void Mapa_bibl::Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
     default:
       return;
   }
-  if (pdc_obiekt == nullptr || _tablica_obiektow == nullptr) return;
+  if (_tablica_obiektow == nullptr) return;
+  if (pdc_obiekt == nullptr) {
+    _tablica_obiektow->Zglos_brak_obiektu();
+    return;
+  }
   pdc_obiekt->Nadaj_obiekt_ID(ID_obiektu);
   _tablica_obiektow->Zarejestruj_obiekt(ID_obiektu, pdc_obiekt);
 }

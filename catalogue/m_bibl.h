@@ -35,7 +35,7 @@ class Mapa_bibl : public Mapa_klas {
   // Code 1: binds the entry to a register, which takes ID_obiektu and is registered under it.
   // Codes 2 and 3: an empty title or copy, given ID_obiektu, put at position 0 of its register
   // and registered under ID_obiektu. An object that cannot be created or put into its register
-  // is not made at all. Every other code: nothing.
+  // is not made at all, and the table is told (Zglos_brak_obiektu). Every other code: nothing.
   void Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
                       Tablica_obiektow* _tablica_obiektow) override;
 

@@ -99,18 +99,18 @@ std::int16_t Format_obiektow::Odtworz_etykiete(std::istream& plik_we, const char
 
 std::unique_ptr<char[]> Format_obiektow::Odtworz_nazwe(std::istream& plik_we) {
   std::unique_ptr<char[]> tekst(new (std::nothrow) char[max_tekst + 1]);
+  if (!tekst) {
+    plik_we.setstate(std::ios::badbit);  // the text is lost: nothing after it reads in step
+    return tekst;
+  }
   int dlugosc = 0;
   while (dlugosc < max_tekst) {
     const int znak = plik_we.peek();
     if (znak == std::istream::traits_type::eof() || znak == '<') break;
-    plik_we.get();
-    if (tekst) tekst[dlugosc] = static_cast<char>(znak);
-    ++dlugosc;
+    tekst[dlugosc++] = static_cast<char>(plik_we.get());
   }
-  if (tekst) {
-    tekst[dlugosc] = '\0';
-    if (dlugosc > 0 && tekst[dlugosc - 1] == '\n') tekst[dlugosc - 1] = '\0';
-  }
+  tekst[dlugosc] = '\0';
+  if (dlugosc > 0 && tekst[dlugosc - 1] == '\n') tekst[dlugosc - 1] = '\0';
   return tekst;
 }
 
@@ -160,7 +160,7 @@ int Format_obiektow::Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_
       liczba = static_cast<std::int16_t>(wartosc);
       przeczytana = 1;
     }
-  } else if (!plik_we.eof()) {
+  } else if (plik_we.rdstate() == std::ios::failbit) {
     plik_we.clear();  // no number here: read on from where the attempt stopped
   }
   plik_we.get();  // the line end

@@ -73,7 +73,7 @@ class Format_obiektow {
   // read position where it was.
   static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta);
   // Value text: up to max_tekst characters before the next "<", without a final newline. The
-  // text belongs to the caller; null when memory is short (the text is then skipped).
+  // text belongs to the caller. When memory is short: null, and the stream is marked bad.
   static std::unique_ptr<char[]> Odtworz_nazwe(std::istream& plik_we);
   // ID value: "<id>" and a decimal. -1 when the label does not match (nothing is taken) or the
   // decimal is outside the 16-bit range.

@@ -15,12 +15,16 @@
 void Tablica_obiektow::Zarejestruj_obiekt(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt) {
   if (Szukaj_ID(obiekt_ID)) return;
   if (ile == MAX_OB) {
-    przepelniona = 1;
+    niekompletna = "the object table was full and left objects out";
     return;
   }
   id_obiektow[ile] = obiekt_ID;
   obiekty[ile] = pdc_obiekt;
   ++ile;
+}
+
+void Tablica_obiektow::Zglos_brak_obiektu() {
+  if (niekompletna == nullptr) niekompletna = "out of memory while the objects of the file were created";
 }
 
 std::int16_t Tablica_obiektow::Szukaj_ID(std::int16_t obiekt_ID) const {
@@ -64,9 +68,7 @@ std::int16_t Tablica_obiektow::Zapisz(const char* nazwa) {
   if (mapa_klas == nullptr || mapa_klas->Podaj_format_tablicy() == nullptr) {
     return Niepowodzenie("no class map with a format for the object table", 0);
   }
-  if (przepelniona) {
-    return Niepowodzenie("the object table was full and left objects out", 0);
-  }
+  if (niekompletna != nullptr) return Niepowodzenie(niekompletna, 0);
   for (int i = 0; i < ile; ++i) {
     if (Format_obiektu(obiekty[i]) == nullptr) {
       return Niepowodzenie("an object's class has no format in the class map", 0);
@@ -103,7 +105,14 @@ std::int16_t Tablica_obiektow::Odczytaj(const char* nazwa) {
   if (!plik.Otwarty()) return Niepowodzenie(nullptr, plik.Blad());
   Odtworz(plik.Strumien());
   Odtworz_obiekty(plik.Strumien());
-  if (plik.Blad() != 0) return Niepowodzenie(nullptr, plik.Blad());
+  // A read that failed, or a text that found no memory, leaves the stream bad: whatever the
+  // table holds then need not be what the file holds.
+  if (plik.Blad() != 0 || plik.Strumien().bad()) {
+    const int przyczyna_bledu = plik.Blad() != 0 ? plik.Blad() : ENOMEM;
+    if (niekompletna == nullptr) niekompletna = std::strerror(przyczyna_bledu);
+    return Niepowodzenie(nullptr, przyczyna_bledu);
+  }
+  if (niekompletna != nullptr) return Niepowodzenie(niekompletna, 0);
   return 1;
 }
 

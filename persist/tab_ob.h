@@ -29,6 +29,10 @@ class Tablica_obiektow {
   // keeps it). A full table changes nothing either, but then the table cannot be saved.
   void Zarejestruj_obiekt(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt);
 
+  // Records, during a load, that an object the file names could not be created (memory ran
+  // out): the table then cannot be saved, and the load reports failure.
+  void Zglos_brak_obiektu();
+
   // 1 when an entry holds the ID, else 0.
   std::int16_t Szukaj_ID(std::int16_t obiekt_ID) const;
   // The object registered under the ID, or null. Callers turn it into the class they expect
@@ -41,9 +45,10 @@ class Tablica_obiektow {
   // Writes the object file nazwa: the table section, then every entry's definition in table
   // order. The file replaces an earlier one only when complete (see Plik_zastepczy). Returns 1
   // on success. Returns 0 and leaves any earlier file untouched when there is no class map, a
-  // registered object has no format, the table refused a registration for want of room, an
-  // object cannot be written in a form that reads back, or the file cannot be created,
-  // written, flushed or renamed; Podaj_przyczyne() then tells why.
+  // registered object has no format, the table lacks objects it should hold (it refused a
+  // registration for want of room, or a load did not complete), an object cannot be written
+  // in a form that reads back, or the file cannot be created, written, flushed or renamed;
+  // Podaj_przyczyne() then tells why.
   std::int16_t Zapisz(const char* nazwa);
   void Zachowaj(std::ostream& plik_wy);
   void Zachowaj_obiekty(std::ostream& plik_wy);
@@ -51,8 +56,9 @@ class Tablica_obiektow {
   // Reads the object file nazwa into this table, which holds no entries: the table section
   // has the class map create and register every object listed, then the k-th definition is
   // read into the k-th entry. Damaged files are read on without a word. Returns 1 when the
-  // file was read through; 0 when there is no class map or the file cannot be opened (the
-  // table is then unchanged) or a read failed part way; Podaj_przyczyne() then tells why.
+  // file was read through. Returns 0 when there is no class map or the file cannot be opened,
+  // and the table is then unchanged; or when the load could not complete (a read failed, or
+  // memory ran out), and the table then cannot be saved. Podaj_przyczyne() tells why.
   std::int16_t Odczytaj(const char* nazwa);
   void Odtworz(std::istream& plik_we);
   void Odtworz_obiekty(std::istream& plik_we);
@@ -71,9 +77,9 @@ class Tablica_obiektow {
   PDC_Obiekt* obiekty[MAX_OB];
   Mapa_klas* mapa_klas = nullptr;
   std::int16_t ile = 0;
-  int przepelniona = 0;              // a registration was refused because the table was full
-  const char* przyczyna = nullptr;   // why the last save or load failed, when not an errno
-  int blad = 0;                      // the errno of the last failed save or load
+  const char* niekompletna = nullptr;  // why the table lacks objects it should hold, if it does
+  const char* przyczyna = nullptr;     // why the last save or load failed, when not an errno
+  int blad = 0;                        // the errno of the last failed save or load
 };
 
 #endif

@@ -147,6 +147,25 @@ TEST(RamkaTest, BaseTemplateWritesTheFrameAndReadsItBackWhole) {
   EXPECT_EQ(Reszta(wejscie), "<Dalej>");
 }
 
+// Reaches the protected attribute readers.
+struct Format_liczbowy : Format_obiektow {
+  using Format_obiektow::Odtworz_atrybut_liczbowy;
+};
+
+TEST(LiczbaTest, ANumberThatIsNotThereIsSkippedButABadStreamStaysBad) {
+  std::int16_t liczba = 5;
+  std::istringstream brak("<-\n<x");
+  EXPECT_EQ(Format_liczbowy::Odtworz_atrybut_liczbowy(brak, liczba), 0);
+  EXPECT_EQ(liczba, 5);
+  EXPECT_EQ(Reszta(brak), "<x");  // read on in step
+  // A stream marked bad (a text that found no memory) must not be made good again by a reader
+  // that skips a missing number: the load would go on and be taken as complete.
+  std::istringstream zly("<7\n");
+  zly.setstate(std::ios::badbit);
+  EXPECT_EQ(Format_liczbowy::Odtworz_atrybut_liczbowy(zly, liczba), 0);
+  EXPECT_TRUE(zly.bad());
+}
+
 TEST(LiczbaTest, DecimalTextsConvertAsTheStandardConversionWithinSixteenBits) {
   EXPECT_EQ(F::Na_liczbe(" -12abc"), -12);
   EXPECT_EQ(F::Na_liczbe("+5"), 5);

@@ -165,6 +165,18 @@ TEST(ZapisTest, AFullTableCannotSaveAndLeavesTheEarlierFile) {
   EXPECT_EQ(folder.Zawartosc(), "o.txt");
 }
 
+TEST(ZapisTest, ATableThatALoadCouldNotFillCannotSave) {
+  Folder_tymczasowy folder;
+  Zapisz_plik(folder / "o.txt", "earlier\n");
+  Mapa_testowa mapa;
+  Tablica_obiektow tablica;
+  tablica.Nadaj_mape_klas(&mapa);
+  tablica.Zglos_brak_obiektu();
+  EXPECT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 0);
+  EXPECT_STREQ(tablica.Podaj_przyczyne(), "out of memory while the objects of the file were created");
+  EXPECT_EQ(Czytaj_plik(folder / "o.txt"), "earlier\n");
+}
+
 TEST(ZapisTest, ADuplicateRegistrationDoesNotStopASave) {
   Folder_tymczasowy folder;
   Mapa_testowa mapa;

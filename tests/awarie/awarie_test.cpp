@@ -1,0 +1,128 @@
+// Both programs with their k-th allocation failing, and with every allocation from the k-th on
+// failing, for every k up to the count of a clean run: they neither crash nor leak, and the
+// file they write is either complete and correct or the earlier file untouched.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "wsparcie.h"
+
+namespace {
+
+// Sets an environment variable, inherited by the programs run, for as long as it lives.
+class Zmienna {
+ public:
+  Zmienna(const char* _nazwa, const std::string& wartosc) : nazwa(_nazwa) {
+    if (const char* dawna = std::getenv(nazwa)) poprzednia = dawna, byla = true;
+    setenv(nazwa, wartosc.c_str(), 1);
+  }
+  ~Zmienna() {
+    if (byla) {
+      setenv(nazwa, poprzednia.c_str(), 1);
+    } else {
+      unsetenv(nazwa);
+    }
+  }
+  Zmienna(const Zmienna&) = delete;
+  Zmienna& operator=(const Zmienna&) = delete;
+
+ private:
+  const char* nazwa;
+  std::string poprzednia;
+  bool byla = false;
+};
+
+const std::string wczesniejszy = "earlier\n";
+
+std::string Opcje_asan() {
+  const char* obecne = std::getenv("ASAN_OPTIONS");
+  return std::string(obecne != nullptr ? obecne : "") + ":allocator_may_return_null=1";
+}
+
+// Runs program in folder without a failure and returns how many allocations it made; every one
+// of them must have been freed.
+long Przydzialy(const char* program, const Folder_tymczasowy& folder) {
+  const std::string raport = folder / ".raport";
+  Zmienna awaria("KATALOG_AWARIA", "0");
+  Zmienna plik_raportu("KATALOG_AWARIA_RAPORT", raport);
+  const Wynik_programu wynik = Uruchom(program, folder.Sciezka());
+  std::ifstream wejscie(raport);
+  long przydzialy = 0, zywe = -1;
+  wejscie >> przydzialy >> zywe;
+  unlink(raport.c_str());
+  EXPECT_EQ(wynik.status, 0) << wynik.bledy;
+  EXPECT_EQ(zywe, 0);
+  return przydzialy;
+}
+
+TEST(AwariaPamieciTest, TheBuilderSurvivesEveryFailedAllocation) {
+  const std::string oczekiwany = Czytaj_plik(Dane("proba1.txt"));
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan());
+  long przydzialy = 0;
+  {
+    Folder_tymczasowy folder;
+    przydzialy = Przydzialy(KATALOG_AWARIA_BUILDER, folder);
+    EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), oczekiwany);
+  }
+  ASSERT_GT(przydzialy, 0);
+  for (const char* tryb : {"", "+"}) {
+    for (long k = 1; k <= przydzialy; ++k) {
+      const std::string opis = "allocation " + std::to_string(k) + tryb;
+      Folder_tymczasowy folder;
+      Zapisz_plik(folder / "proba1.txt", wczesniejszy);
+      Wynik_programu wynik;
+      {
+        Zmienna awaria("KATALOG_AWARIA", std::to_string(k) + tryb);
+        wynik = Uruchom(KATALOG_AWARIA_BUILDER, folder.Sciezka());
+      }
+      ASSERT_TRUE(wynik.status == 0 || wynik.status == 1) << opis << ": status " << wynik.status << "\n"
+                                                          << wynik.bledy;
+      const std::string plik = Czytaj_plik(folder / "proba1.txt");
+      EXPECT_EQ(wynik.status == 1, plik == wczesniejszy) << opis;
+      EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << opis;
+      if (plik != wczesniejszy && plik != oczekiwany) {
+        // A smaller catalogue, for want of memory: its file must read back as it was saved.
+        Uruchom(KATALOG_RELOADER, folder.Sciezka());
+        EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), plik) << opis;
+      }
+    }
+  }
+}
+
+TEST(AwariaPamieciTest, TheReloaderSurvivesEveryFailedAllocation) {
+  const std::string plik_wejscia = Czytaj_plik(Dane("proba1.txt"));
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan());
+  long przydzialy = 0;
+  {
+    Folder_tymczasowy folder;
+    Zapisz_plik(folder / "proba1.txt", plik_wejscia);
+    przydzialy = Przydzialy(KATALOG_AWARIA_RELOADER, folder);
+    EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), plik_wejscia);
+  }
+  ASSERT_GT(przydzialy, 0);
+  for (const char* tryb : {"", "+"}) {
+    for (long k = 1; k <= przydzialy; ++k) {
+      const std::string opis = "allocation " + std::to_string(k) + tryb;
+      Folder_tymczasowy folder;
+      Zapisz_plik(folder / "proba1.txt", plik_wejscia);
+      Zapisz_plik(folder / "proba2.txt", wczesniejszy);
+      Wynik_programu wynik;
+      {
+        Zmienna awaria("KATALOG_AWARIA", std::to_string(k) + tryb);
+        wynik = Uruchom(KATALOG_AWARIA_RELOADER, folder.Sciezka());
+      }
+      ASSERT_TRUE(wynik.status == 0 || wynik.status == 1) << opis << ": status " << wynik.status << "\n"
+                                                          << wynik.bledy;
+      const std::string plik = Czytaj_plik(folder / "proba2.txt");
+      // A load that lost an object must not be saved as if it were the catalogue.
+      EXPECT_TRUE(plik == wczesniejszy || plik == plik_wejscia) << opis << "\n" << plik;
+      EXPECT_EQ(wynik.status == 0, plik == plik_wejscia) << opis << "\n" << wynik.bledy;
+      EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), plik_wejscia) << opis;
+      EXPECT_EQ(folder.Zawartosc(), "proba1.txt proba2.txt") << opis;
+    }
+  }
+}
+
+}  // namespace
