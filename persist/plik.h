@@ -73,8 +73,8 @@ class Plik_zastepczy {
   // 1 on success; otherwise 0, with the cause in Blad().
   int Zatwierdz();
 
-  // The errno of the first failure, or 0.
-  int Blad() const { return blad; }
+  // The errno of the first failure, a failed write included, or 0.
+  int Blad() const { return blad != 0 ? blad : bufor.Blad(); }
 
  private:
   int Niepowodzenie(int _blad);
