@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "f_kol.h"
+#include "katalog_testowy.h"
 #include "f_poz.h"
 #include "f_tyt4.h"
 #include "form_tob.h"
-#include "kol2_2.h"
 #include "m_bibl.h"
 #include "tab_ob.h"
 #include "tpoz3.h"
-#include "trez1.h"
 #include "ttytul4.h"
 #include "twyp1.h"
 #include "wsparcie.h"
@@ -35,11 +34,7 @@ struct Mapa_zapisujaca : Mapa_bibl {
 };
 
 // Registers of its own for each test, and a class map bound to them.
-struct Katalog : ::testing::Test {
-  ~Katalog() override {
-    pozycje.Usun_kolekcje();
-    zasoby.Usun_kolekcje();
-  }
+struct Katalog : ::testing::Test, Rejestry_testowe {
   TTytul* Tytul(int i) const { return zasoby.Podaj_elem()[i]; }
   TPozycja* Pozycja(int i) const { return pozycje.Podaj_elem()[i]; }
   std::vector<std::string> Nazwy() const {
@@ -55,20 +50,9 @@ struct Katalog : ::testing::Test {
   // Reads an object file given as text, as catalogue_reloader reads proba1.txt.
   void Wczytaj(const std::string& tekst) {
     tablica.Nadaj_mape_klas(&mapa);
-    std::istringstream wejscie(tekst);
-    tablica.Odtworz(wejscie);
-    tablica.Odtworz_obiekty(wejscie);
-  }
-  std::string Zapisane() {
-    std::ostringstream wyjscie;
-    tablica.Zachowaj(wyjscie);
-    tablica.Zachowaj_obiekty(wyjscie);
-    return wyjscie.str();
+    Wczytaj_tekst(tablica, tekst);
   }
 
-  TKol3<TTytul> zasoby;
-  TKol3<TPozycja> pozycje;
-  TKol3<TRezerwacja> rezerwacje;
   Mapa_zapisujaca mapa{zasoby, pozycje, rezerwacje};
   Tablica_obiektow tablica;
 };
@@ -271,7 +255,7 @@ TEST_F(Katalog, TheExampleFileAsksForItsObjectsInOrderAndWritesBackTheSame) {
   EXPECT_EQ(Pozycja(0)->Podaj_tytul(), Tytul(0));
   EXPECT_EQ(Pozycja(1)->Podaj_tytul(), Tytul(0));
   EXPECT_EQ(Tytul(0)->Podaj_obiekt_ID(), 6);
-  EXPECT_EQ(Zapisane(), przyklad);
+  EXPECT_EQ(Zapisz_tekst(tablica), przyklad);
 }
 
 TEST_F(Katalog, TheBuildersFileLoadsInReverseWithEveryCopyOnItsOwnTitle) {
@@ -283,7 +267,7 @@ TEST_F(Katalog, TheBuildersFileLoadsInReverseWithEveryCopyOnItsOwnTitle) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Pozycja(i)->Podaj_tytul(), Tytul(tytul_pozycji[i])) << i;
   EXPECT_EQ(zasoby.Podaj_obiekt_ID(), 2);
   EXPECT_EQ(pozycje.Podaj_obiekt_ID(), 3);
-  EXPECT_EQ(Zapisane(), plik);
+  EXPECT_EQ(Zapisz_tekst(tablica), plik);
 }
 
 TEST_F(Katalog, ASecondLoadWithANewMapBindsAsTheFirstDid) {
@@ -294,9 +278,7 @@ TEST_F(Katalog, ASecondLoadWithANewMapBindsAsTheFirstDid) {
   Mapa_bibl druga_mapa(zasoby, pozycje, rezerwacje);
   Tablica_obiektow druga_tablica;
   druga_tablica.Nadaj_mape_klas(&druga_mapa);
-  std::istringstream wejscie(plik);
-  druga_tablica.Odtworz(wejscie);
-  druga_tablica.Odtworz_obiekty(wejscie);
+  Wczytaj_tekst(druga_tablica, plik);
   EXPECT_EQ(druga_tablica[0], &zasoby);
   EXPECT_EQ(druga_tablica[2], &pozycje);
   EXPECT_EQ(Nazwy(), (std::vector<std::string>{"Tytul1"}));

@@ -7,12 +7,8 @@
 #include <set>
 #include <string>
 
-#include "kol2_2.h"
+#include "katalog_testowy.h"
 #include "m_bibl.h"
-#include "tab_ob.h"
-#include "tpoz3.h"
-#include "trez1.h"
-#include "ttytul4.h"
 #include "wsparcie.h"
 
 namespace {
@@ -39,16 +35,6 @@ class Losowanie {
   std::uint32_t stan;
 };
 
-struct Rejestry {
-  ~Rejestry() {
-    pozycje.Usun_kolekcje();
-    zasoby.Usun_kolekcje();
-  }
-  TKol3<TTytul> zasoby;
-  TKol3<TPozycja> pozycje;
-  TKol3<TRezerwacja> rezerwacje;
-};
-
 template <class T>
 void Na_poczatek(TKol1<T>& kolekcja, T* element) {
   ASSERT_EQ(kolekcja.Zmien(1), 1);
@@ -57,7 +43,7 @@ void Na_poczatek(TKol1<T>& kolekcja, T* element) {
 
 // A catalogue of `tytuly` titles and `pozycje` copies: copy numbers unique, from the extremes
 // of the 16-bit range too; a copy belongs to a random title, to the first one, or to none.
-void Zbuduj(Rejestry& r, std::uint32_t ziarno, int tytuly, int pozycje) {
+void Zbuduj(Rejestry_testowe& r, std::uint32_t ziarno, int tytuly, int pozycje) {
   Losowanie los(ziarno);
   for (int i = 0; i < tytuly; ++i) {
     Na_poczatek(r.zasoby, new TTytul(los.Slowo().c_str(), los.Slowo().c_str(), los.Slowo().c_str(),
@@ -79,7 +65,7 @@ void Zbuduj(Rejestry& r, std::uint32_t ziarno, int tytuly, int pozycje) {
 }
 
 // The saved and the loaded table hold the same graph, entry by entry.
-void Porownaj(const Tablica_obiektow& zapisana, const Tablica_obiektow& wczytana, const Rejestry& r,
+void Porownaj(const Tablica_obiektow& zapisana, const Tablica_obiektow& wczytana, const Rejestry_testowe& r,
               const std::string& opis) {
   ASSERT_EQ(wczytana.Podaj_ile(), zapisana.Podaj_ile()) << opis;
   for (int i = 0; i < zapisana.Podaj_ile(); ++i) {
@@ -110,7 +96,7 @@ void Obieg(std::uint32_t ziarno, int tytuly, int pozycje) {
   const std::string opis = "seed " + std::to_string(ziarno) + ", " + std::to_string(tytuly) +
                            " titles, " + std::to_string(pozycje) + " copies";
   Folder_tymczasowy folder;
-  Rejestry oryginal;
+  Rejestry_testowe oryginal;
   Zbuduj(oryginal, ziarno, tytuly, pozycje);
   Mapa_bibl mapa(oryginal.zasoby, oryginal.pozycje, oryginal.rezerwacje);
   Tablica_obiektow zapisana;
@@ -119,7 +105,7 @@ void Obieg(std::uint32_t ziarno, int tytuly, int pozycje) {
   oryginal.pozycje.Zarejestruj_w_tablicy(&zapisana);
   ASSERT_EQ(zapisana.Zapisz((folder / "1.txt").c_str()), 1) << opis << ": " << zapisana.Podaj_przyczyne();
 
-  Rejestry kopia;
+  Rejestry_testowe kopia;
   Mapa_bibl nowa_mapa(kopia.zasoby, kopia.pozycje, kopia.rezerwacje);
   Tablica_obiektow wczytana;
   wczytana.Nadaj_mape_klas(&nowa_mapa);

@@ -279,6 +279,24 @@ TEST(OdczytTest, WhatCannotBeOpenedLeavesTheTableEmpty) {
   }
 }
 
+TEST(OdczytTest, AFileWithMoreObjectsThanTheTableHoldsIsReportedAndCannotBeSavedAgain) {
+  Folder_tymczasowy folder;
+  std::string plik = "<Definicja_obiektu>\n<Nazwa_klasy>Tablica_obiektow\n<Tablica_obiektow>\n";
+  for (int id = 1; id <= MAX_OB + 50; ++id) plik += "<Kod_klasy>2\n<Obiekt_ID><id>" + std::to_string(id) + "\n";
+  plik += "<\\Tablica_obiektow>\n<\\Definicja_obiektu>\n";
+  for (int id = 1; id <= MAX_OB + 50; ++id) plik += Definicja_punktu(id, id, -1);
+  Zapisz_plik(folder / "o.txt", plik);
+  Mapa_testowa mapa;
+  Tablica_obiektow tablica;
+  tablica.Nadaj_mape_klas(&mapa);
+  EXPECT_EQ(tablica.Odczytaj((folder / "o.txt").c_str()), 0);
+  EXPECT_STREQ(tablica.Podaj_przyczyne(), "the object table was full and left objects out");
+  EXPECT_EQ(tablica.Podaj_ile(), MAX_OB);
+  EXPECT_EQ(mapa.punkty.Podaj(MAX_OB - 1)->wartosc, MAX_OB);  // the first 100 read in step
+  EXPECT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 0);
+  EXPECT_EQ(Czytaj_plik(folder / "o.txt"), plik);
+}
+
 TEST(OdczytTest, WithoutAClassMapNothingIsRead) {
   Folder_tymczasowy folder;
   Zapisz_plik(folder / "o.txt", pusta_tablica);

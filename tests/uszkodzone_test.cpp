@@ -3,15 +3,10 @@
 // empty or names a live object of the load of the class the link expects.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "kol2_2.h"
+#include "katalog_testowy.h"
 #include "m_bibl.h"
-#include "tab_ob.h"
-#include "tpoz3.h"
-#include "trez1.h"
-#include "ttytul4.h"
 #include "wsparcie.h"
 
 namespace {
@@ -19,46 +14,29 @@ namespace {
 // Loads tekst into fresh registers, checks the links, saves what it got and loads that again.
 // Returns a description of the first broken link, or "".
 std::string Wczytaj_i_sprawdz(const std::string& tekst) {
-  TKol3<TTytul> zasoby;
-  TKol3<TPozycja> pozycje;
-  TKol3<TRezerwacja> rezerwacje;
-  std::string blad;
-  {
-    Mapa_bibl mapa(zasoby, pozycje, rezerwacje);
-    Tablica_obiektow tablica;
-    tablica.Nadaj_mape_klas(&mapa);
-    std::istringstream wejscie(tekst);
-    tablica.Odtworz(wejscie);
-    tablica.Odtworz_obiekty(wejscie);
-    for (int i = 0; i < pozycje.Podaj_ile() && blad.empty(); ++i) {
-      const TPozycja* pozycja = pozycje.Podaj_elem()[i];
-      if (pozycja->Podaj_wypozyczenie() != nullptr) blad = "a copy is on a loan that was never loaded";
-      const TTytul* tytul = pozycja->Podaj_tytul();
-      if (tytul == nullptr) continue;
-      bool zywy = false;
-      for (int j = 0; j < zasoby.Podaj_ile(); ++j) zywy = zywy || zasoby.Podaj_elem()[j] == tytul;
-      if (!zywy) blad = "a copy's title is not a title of this load";
-    }
-    for (int i = 0; i < zasoby.Podaj_ile() && blad.empty(); ++i) {
-      if (std::string(zasoby.Podaj_elem()[i]->Podaj_nazwe()).size() >= dl) blad = "a text overran";
-    }
-    std::ostringstream zapis;
-    tablica.Zachowaj(zapis);
-    tablica.Zachowaj_obiekty(zapis);
-    TKol3<TTytul> zasoby2;
-    TKol3<TPozycja> pozycje2;
-    Mapa_bibl mapa2(zasoby2, pozycje2, rezerwacje);
-    Tablica_obiektow tablica2;
-    tablica2.Nadaj_mape_klas(&mapa2);
-    std::istringstream ponownie(zapis.str());
-    tablica2.Odtworz(ponownie);
-    tablica2.Odtworz_obiekty(ponownie);
-    pozycje2.Usun_kolekcje();
-    zasoby2.Usun_kolekcje();
+  Rejestry_testowe r;
+  Mapa_bibl mapa(r.zasoby, r.pozycje, r.rezerwacje);
+  Tablica_obiektow tablica;
+  tablica.Nadaj_mape_klas(&mapa);
+  Wczytaj_tekst(tablica, tekst);
+  for (int i = 0; i < r.pozycje.Podaj_ile(); ++i) {
+    const TPozycja* pozycja = r.pozycje.Podaj_elem()[i];
+    if (pozycja->Podaj_wypozyczenie() != nullptr) return "a copy is on a loan that was never loaded";
+    const TTytul* tytul = pozycja->Podaj_tytul();
+    if (tytul == nullptr) continue;
+    bool zywy = false;
+    for (int j = 0; j < r.zasoby.Podaj_ile(); ++j) zywy = zywy || r.zasoby.Podaj_elem()[j] == tytul;
+    if (!zywy) return "a copy's title is not a title of this load";
   }
-  pozycje.Usun_kolekcje();
-  zasoby.Usun_kolekcje();
-  return blad;
+  for (int i = 0; i < r.zasoby.Podaj_ile(); ++i) {
+    if (std::string(r.zasoby.Podaj_elem()[i]->Podaj_nazwe()).size() >= dl) return "a text overran";
+  }
+  Rejestry_testowe ponownie;
+  Mapa_bibl nowa_mapa(ponownie.zasoby, ponownie.pozycje, ponownie.rezerwacje);
+  Tablica_obiektow nowa_tablica;
+  nowa_tablica.Nadaj_mape_klas(&nowa_mapa);
+  Wczytaj_tekst(nowa_tablica, Zapisz_tekst(tablica));
+  return "";
 }
 
 TEST(UszkodzonyPlikTest, EveryPrefixLoadsSafely) {

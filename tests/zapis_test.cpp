@@ -12,15 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
 
-#include "kol2_2.h"
+#include "katalog_testowy.h"
 #include "m_bibl.h"
-#include "tab_ob.h"
-#include "tpoz3.h"
-#include "trez1.h"
-#include "ttytul4.h"
 #include "wsparcie.h"
 
 namespace {
@@ -28,21 +23,12 @@ namespace {
 const std::string wczesniejszy = "earlier\n";
 
 // The builder's catalogue, loaded from its file, ready to be saved again.
-struct Katalog {
+struct Katalog : Rejestry_testowe {
   Katalog() {
     tablica.Nadaj_mape_klas(&mapa);
-    std::istringstream wejscie(plik);
-    tablica.Odtworz(wejscie);
-    tablica.Odtworz_obiekty(wejscie);
-  }
-  ~Katalog() {
-    pozycje.Usun_kolekcje();
-    zasoby.Usun_kolekcje();
+    Wczytaj_tekst(tablica, plik);
   }
   const std::string plik = Czytaj_plik(Dane("proba1.txt"));
-  TKol3<TTytul> zasoby;
-  TKol3<TPozycja> pozycje;
-  TKol3<TRezerwacja> rezerwacje;
   Mapa_bibl mapa{zasoby, pozycje, rezerwacje};
   Tablica_obiektow tablica;
 };
