@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <iostream>
 
 #include <termios.h>
@@ -75,6 +77,46 @@ void Przeczytaj_znak() {
   }
 }
 
+// Keys read from the terminal and not yet taken by a wait: one read brings every byte of a key
+// (an arrow, a function key and a letter of several UTF-8 bytes send theirs together), and may
+// bring keys typed ahead of the wait too; each wait takes exactly one key.
+unsigned char oczekujace[64];
+std::size_t ile_oczekujacych = 0;
+
+// Bytes of the first key of klawisze[0 ... ile - 1]: an escape sequence (ESC [ up to its final
+// byte; ESC O and one byte; ESC and one byte), a character of several UTF-8 bytes, or one byte.
+std::size_t Dlugosc_klawisza(const unsigned char* klawisze, std::size_t ile) {
+  std::size_t dlugosc = 1;
+  if (klawisze[0] == 0x1b && ile > 1) {
+    if (klawisze[1] == '[') {
+      dlugosc = 2;
+      while (dlugosc < ile && (klawisze[dlugosc] < 0x40 || klawisze[dlugosc] > 0x7e)) ++dlugosc;
+      ++dlugosc;
+    } else {
+      dlugosc = klawisze[1] == 'O' ? 3 : 2;
+    }
+  } else if (klawisze[0] >= 0xc0) {
+    const std::size_t bajty = klawisze[0] >= 0xf0 ? 4 : klawisze[0] >= 0xe0 ? 3 : 2;
+    while (dlugosc < bajty && dlugosc < ile && (klawisze[dlugosc] & 0xc0) == 0x80) ++dlugosc;
+  }
+  return dlugosc < ile ? dlugosc : ile;
+}
+
+// Reads from the terminal, when no key is waiting already, then takes the first key.
+void Wez_klawisz() {
+  if (ile_oczekujacych == 0) {
+    ssize_t przeczytane;
+    do {
+      przeczytane = read(STDIN_FILENO, oczekujace, sizeof oczekujace);
+    } while (przeczytane < 0 && errno == EINTR);
+    if (przeczytane <= 0) return;
+    ile_oczekujacych = static_cast<std::size_t>(przeczytane);
+  }
+  const std::size_t dlugosc = Dlugosc_klawisza(oczekujace, ile_oczekujacych);
+  ile_oczekujacych -= dlugosc;
+  std::memmove(oczekujace, oczekujace + dlugosc, ile_oczekujacych);
+}
+
 }  // namespace
 
 void Wyczysc_ekran() {
@@ -87,6 +129,10 @@ void Czekaj_na_klawisz() {
     Przeczytaj_znak();
     return;
   }
+  if (ile_oczekujacych > 0) {  // a key typed ahead: no need to wait for it
+    Wez_klawisz();
+    return;
+  }
   // Handlers go in before the terminal changes and come out after it is restored, so that no
   // signal can leave the terminal in key mode.
   for (int i = 0; i < ile_konczacych; ++i) {
@@ -95,7 +141,7 @@ void Czekaj_na_klawisz() {
   Zainstaluj(SIGTSTP, Na_zatrzymanie, &poprzedni_tstp);
   w_trybie_klawisza = 1;
   Ustaw_tryb_klawisza();
-  Przeczytaj_znak();
+  Wez_klawisz();
   w_trybie_klawisza = 0;
   Przywroc_terminal();
   sigaction(SIGTSTP, &poprzedni_tstp, nullptr);

@@ -1,0 +1,720 @@
+// Both programs run in a pseudo-terminal, key by key, as a person runs them in a terminal.
+// A run may end with every key pressed, with a signal during a wait, or go through Ctrl-Z and
+// fg; standard input may also be something other than the terminal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "wsparcie.h"
+
+namespace {
+
+using testing::AssertionFailure;
+using testing::AssertionResult;
+using testing::AssertionSuccess;
+using Zegar = std::chrono::steady_clock;
+
+const std::string czyszczenie = "\033[H\033[2J";
+// The key pressed at a wait, unless a case names others.
+const std::string klawisz = "x";
+const std::string ctrl_z = "\x1a";
+// Longest wait for anything expected (output, a change of the terminal settings, a stop or the
+// end of the program); reaching it fails the test instead of blocking the run.
+constexpr std::chrono::milliseconds limit{10000};
+// How long the output has to stay quiet to count as "nothing more follows".
+constexpr std::chrono::milliseconds cisza{150};
+
+int Pozostalo_ms(Zegar::time_point koniec) {
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(koniec - Zegar::now()).count();
+  return ms > 0 ? static_cast<int>(ms) : 0;
+}
+
+// Control characters spelled out, for failure messages.
+std::string Widoczny(const std::string& tekst) {
+  std::ostringstream wynik;
+  for (const unsigned char znak : tekst) {
+    if (znak == '\n') {
+      wynik << "\\n";
+    } else if (znak == '\r') {
+      wynik << "\\r";
+    } else if (znak == '\033') {
+      wynik << "\\e";
+    } else if (znak < 0x20 || znak >= 0x7f) {
+      wynik << "\\x" << std::hex << static_cast<int>(znak) << std::dec;
+    } else {
+      wynik << znak;
+    }
+  }
+  return "\"" + wynik.str() + "\"";
+}
+
+std::string Opis_sygnalu(int sygnal) {
+  return "signal " + std::to_string(sygnal) + " (" + strsignal(sygnal) + ")";
+}
+
+std::string Opis_statusu(int status) {
+  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "killed by " + Opis_sygnalu(WTERMSIG(status));
+  if (WIFSTOPPED(status)) return "stopped by " + Opis_sygnalu(WSTOPSIG(status));
+  return "wait status " + std::to_string(status);
+}
+
+// The settings a restore has to give back: the modes and the control characters.
+AssertionResult Te_same_ustawienia(const termios& przed, const termios& po) {
+  std::ostringstream roznice;
+  const auto flagi = [&roznice](const char* nazwa, tcflag_t a, tcflag_t b) {
+    if (a != b) roznice << ' ' << nazwa << " 0" << std::oct << a << " -> 0" << b << std::dec;
+  };
+  flagi("c_iflag", przed.c_iflag, po.c_iflag);
+  flagi("c_oflag", przed.c_oflag, po.c_oflag);
+  flagi("c_cflag", przed.c_cflag, po.c_cflag);
+  flagi("c_lflag", przed.c_lflag, po.c_lflag);
+  for (int i = 0; i < NCCS; ++i) {
+    if (przed.c_cc[i] != po.c_cc[i]) {
+      roznice << " c_cc[" << i << "] " << +przed.c_cc[i] << " -> " << +po.c_cc[i];
+    }
+  }
+  if (roznice.str().empty()) return AssertionSuccess();
+  return AssertionFailure() << "terminal settings changed:" << roznice.str();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text of a run, cut at its key waits.
+
+// Text as a terminal with the default output processing shows it: every newline as CR LF.
+std::string Na_terminal(const std::string& tekst) {
+  std::string wynik;
+  for (const char znak : tekst) {
+    if (znak == '\n') wynik += '\r';
+    wynik += znak;
+  }
+  return wynik;
+}
+
+// Lines of the element that starts at line i of a listing: a title ("Tytul: ", "Autor: ",
+// "ISBN: ") or a copy ("Numer: " and a title); 0 when no element starts there.
+std::size_t Element(const std::vector<std::string>& linie, std::size_t i) {
+  const auto zaczyna = [&linie](std::size_t k, const char* poczatek) {
+    return k < linie.size() && linie[k].rfind(poczatek, 0) == 0;
+  };
+  const std::size_t tytul = zaczyna(i, "Numer: ") ? i + 1 : i;
+  if (zaczyna(tytul, "Tytul: ") && zaczyna(tytul + 1, "Autor: ") && zaczyna(tytul + 2, "ISBN: ")) {
+    return tytul + 3 - i;
+  }
+  return 0;
+}
+
+// Standard output of a run cut where the program waits for a key: after every element of a
+// listing, a listing being a run of elements closed by an empty line (an element shown on its
+// own, as a search result is, goes on with other text), and once more at the end.
+std::vector<std::string> Odcinki(const std::string& transkrypt) {
+  std::vector<std::string> linie;  // each with its newline
+  for (std::size_t p = 0; p < transkrypt.size();) {
+    const std::size_t nl = transkrypt.find('\n', p);
+    const std::size_t k = nl == std::string::npos ? transkrypt.size() : nl + 1;
+    linie.push_back(transkrypt.substr(p, k - p));
+    p = k;
+  }
+  std::vector<std::string> odcinki(1);
+  for (std::size_t i = 0; i < linie.size();) {
+    const std::size_t dlugosc = Element(linie, i);
+    if (dlugosc == 0) {
+      odcinki.back() += linie[i++];
+      continue;
+    }
+    for (std::size_t k = i; k < i + dlugosc; ++k) odcinki.back() += linie[k];
+    i += dlugosc;
+    if (i < linie.size() && (linie[i] == "\n" || Element(linie, i) > 0)) odcinki.emplace_back();
+  }
+  return odcinki;
+}
+
+// One way to run a program: the folder it finds, what it prints on standard output (the
+// transcript, a file of tests/dane) and on standard error, the key waits and the exit status.
+struct Przebieg {
+  const char* program;
+  bool z_katalogiem;  // proba1.txt, as the builder writes it, is in the folder
+  const char* transkrypt;
+  const char* bledy;
+  std::size_t oczekiwania;
+  int status;
+};
+
+const Przebieg builder = {KATALOG_BUILDER, false, "builder_wyjscie.txt", "", 23, 0};
+const Przebieg reloader = {KATALOG_RELOADER, true, "reloader_wyjscie.txt", "", 9, 0};
+const Przebieg reloader_bez_pliku = {
+    KATALOG_RELOADER, false, "reloader_bez_pliku.txt",
+    "catalogue_reloader: cannot read proba1.txt: No such file or directory\n", 1, 1};
+
+void Przygotuj(const Folder_tymczasowy& folder, const Przebieg& przebieg) {
+  if (przebieg.z_katalogiem) Zapisz_plik(folder / "proba1.txt", Czytaj_plik(Dane("proba1.txt")));
+}
+
+// What the terminal shows between the key waits of a run: [0] up to the first wait, [k] from
+// the key of wait k - 1 up to wait k. The key of the last wait ends the program. Compared
+// byte for byte, these also show that the screen is cleared once and that no key is echoed.
+std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg) {
+  std::vector<std::string> odcinki = Odcinki(Czytaj_plik(Dane(przebieg.transkrypt)));
+  if (odcinki.size() != przebieg.oczekiwania) {
+    throw std::logic_error(std::string(przebieg.transkrypt) + " has " +
+                           std::to_string(odcinki.size()) + " listing waits, not " +
+                           std::to_string(przebieg.oczekiwania));
+  }
+  for (std::string& odcinek : odcinki) odcinek = Na_terminal(odcinek);
+  odcinki.front().insert(0, czyszczenie + Na_terminal(przebieg.bledy));
+  return odcinki;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A program run as a job of a job-control shell on a pseudo-terminal.
+//
+// The test holds the pty's master (the keyboard and the screen) and keeps a slave open, so that
+// the settings stay readable after the run. The pty's session leader is a small shell (forked
+// by the test) that forks the program into a process group of its own and puts that group in
+// the foreground. The program's group is not orphaned (its parent, the shell, is in the same
+// session), so Ctrl-Z stops it as it does under a real shell. The shell reports on a socket.
+
+enum class Wejscie { terminal, koniec_danych, krotki_potok, zamkniete };
+
+enum Rodzaj : int { uruchomione = 1, zatrzymane = 2, zakonczone = 3 };
+
+struct Komunikat {
+  int rodzaj;
+  int wartosc;  // uruchomione: the program's pid; otherwise its wait status
+};
+
+void Zglos(int kanal, int rodzaj, int wartosc) {
+  const Komunikat komunikat = {rodzaj, wartosc};
+  if (write(kanal, &komunikat, sizeof komunikat) != static_cast<ssize_t>(sizeof komunikat)) {
+    _exit(125);
+  }
+}
+
+// What the shell starts: the program in its folder, with its standard input, in the foreground
+// (as a shell runs `program`) or in the background (`program &`).
+struct Opis_zadania {
+  const char* program;
+  const char* folder;
+  Wejscie wejscie;
+  bool w_tle;
+  int potok;  // the read end of the pipe for Wejscie::krotki_potok
+};
+
+// In the shell's child: a process group of its own, in the foreground unless asked otherwise,
+// the dispositions a program gets from a shell, the standard input asked for, then the program.
+[[noreturn]] void Zadanie(const Opis_zadania& opis) {
+  setpgid(0, 0);
+  if (!opis.w_tle) tcsetpgrp(STDIN_FILENO, getpid());  // SIGTTOU is still ignored here
+  for (int sygnal = 1; sygnal < 32; ++sygnal) {
+    if (sygnal != SIGKILL && sygnal != SIGSTOP) signal(sygnal, SIG_DFL);
+  }
+  sigset_t zadne;
+  sigemptyset(&zadne);
+  sigprocmask(SIG_SETMASK, &zadne, nullptr);
+  const struct rlimit bez_zrzutu = {0, 0};
+  setrlimit(RLIMIT_CORE, &bez_zrzutu);  // SIGQUIT leaves no core file
+  switch (opis.wejscie) {
+    case Wejscie::terminal:
+      break;
+    case Wejscie::koniec_danych: {
+      const int pusty = open("/dev/null", O_RDONLY);
+      if (pusty < 0 || dup2(pusty, STDIN_FILENO) < 0) _exit(126);
+      close(pusty);
+      break;
+    }
+    case Wejscie::krotki_potok:
+      if (dup2(opis.potok, STDIN_FILENO) < 0) _exit(126);
+      break;
+    case Wejscie::zamkniete:
+      close(STDIN_FILENO);
+      break;
+  }
+  if (chdir(opis.folder) == 0) execl(opis.program, opis.program, static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// The pty's session leader, a shell with one job: it starts the program, in the foreground
+// unless asked otherwise, reports its stops and its end, and on a byte from the test gives the job the terminal again
+// and continues it, as fg does. It never touches the terminal settings, so the test sees the
+// ones the program leaves.
+[[noreturn]] void Powloka(int kanal, const Opis_zadania& opis) {
+  for (const int sygnal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) {
+    signal(sygnal, SIG_IGN);
+  }
+  const pid_t pid = fork();
+  if (pid < 0) _exit(126);
+  if (pid == 0) Zadanie(opis);
+  setpgid(pid, pid);  // both set the group, so that it exists whichever runs first
+  if (!opis.w_tle) tcsetpgrp(STDIN_FILENO, pid);
+  Zglos(kanal, uruchomione, pid);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      _exit(125);
+    }
+    if (!WIFSTOPPED(status)) {
+      Zglos(kanal, zakonczone, status);
+      _exit(0);
+    }
+    tcsetpgrp(STDIN_FILENO, getpgrp());  // a stopped job leaves the terminal to the shell
+    Zglos(kanal, zatrzymane, status);
+    char polecenie;
+    if (read(kanal, &polecenie, 1) != 1) {
+      kill(-pid, SIGKILL);
+      _exit(124);
+    }
+    tcsetpgrp(STDIN_FILENO, pid);
+    kill(-pid, SIGCONT);
+  }
+}
+
+class Sesja_terminala {
+ public:
+  Sesja_terminala(const Przebieg& przebieg, const std::string& folder,
+                  Wejscie wejscie = Wejscie::terminal, bool w_tle = false) {
+    try {
+      Otworz({przebieg.program, folder.c_str(), wejscie, w_tle, -1});
+    } catch (...) {
+      Zwolnij();
+      throw;
+    }
+  }
+  ~Sesja_terminala() { Zwolnij(); }
+  Sesja_terminala(const Sesja_terminala&) = delete;
+  Sesja_terminala& operator=(const Sesja_terminala&) = delete;
+
+  // The pty's settings before the program started.
+  const termios& Przed() const { return przed; }
+
+  termios Ustawienia() const {
+    termios teraz{};
+    // On a master, tcgetattr reports the settings of its slave.
+    if (tcgetattr(master, &teraz) != 0) throw std::runtime_error("tcgetattr failed");
+    return teraz;
+  }
+
+  void Wyslij(const std::string& bajty) {
+    if (write(master, bajty.data(), bajty.size()) != static_cast<ssize_t>(bajty.size())) {
+      throw std::runtime_error("cannot write to the pty");
+    }
+  }
+
+  void Wyslij_sygnal(int sygnal) {
+    if (kill(zadanie, sygnal) != 0) throw std::runtime_error("kill failed");
+  }
+
+  // fg: the stopped program gets the terminal and goes on.
+  void Wznow() {
+    const char polecenie = 'f';
+    if (send(kanal, &polecenie, 1, MSG_NOSIGNAL) != 1) throw std::runtime_error("shell gone");
+  }
+
+  // Reads from the terminal until as many bytes as tekst holds have come (or others than
+  // expected have), and tells whether they are tekst.
+  AssertionResult Odbierz(const std::string& tekst) {
+    std::string nowe;
+    const auto koniec = Zegar::now() + limit;
+    while (nowe.size() < tekst.size() && tekst.compare(0, nowe.size(), nowe) == 0) {
+      if (!Czytaj(nowe, Pozostalo_ms(koniec))) break;
+    }
+    if (nowe == tekst) return AssertionSuccess();
+    return AssertionFailure() << "the terminal got " << Widoczny(nowe) << "\ninstead of "
+                              << Widoczny(tekst);
+  }
+
+  // Nothing reaches the terminal for a while.
+  AssertionResult Cisza() {
+    std::string nowe;
+    const auto koniec = Zegar::now() + cisza;
+    while (Czytaj(nowe, Pozostalo_ms(koniec))) {
+    }
+    if (nowe.empty()) return AssertionSuccess();
+    return AssertionFailure() << "the terminal got more: " << Widoczny(nowe);
+  }
+
+  // The terminal comes into key mode: no echo and no line editing.
+  AssertionResult Tryb_klawisza() const {
+    const auto koniec = Zegar::now() + limit;
+    for (;;) {
+      const termios teraz = Ustawienia();
+      if ((teraz.c_lflag & (ECHO | ICANON)) == 0) return AssertionSuccess();
+      if (Zegar::now() >= koniec) {
+        return AssertionFailure() << "the terminal is not in key mode: c_lflag 0" << std::oct
+                                  << teraz.c_lflag;
+      }
+      poll(nullptr, 0, 5);
+    }
+  }
+
+  // The shell's next report is that the program stopped, or ended; status is its wait status.
+  AssertionResult Zatrzymany(int& status) { return Zgloszenie(zatrzymane, status); }
+  AssertionResult Zakonczony(int& status) { return Zgloszenie(zakonczone, status); }
+
+ private:
+  void Otworz(Opis_zadania opis) {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    termios poczatkowe{};
+    tcgetattr(slave, &poczatkowe);
+    // VMIN and VTIME do nothing in canonical mode; values other than the ones of key mode show
+    // a restore that puts fixed settings back instead of the saved ones.
+    poczatkowe.c_cc[VMIN] = 4;
+    poczatkowe.c_cc[VTIME] = 9;
+    tcsetattr(slave, TCSANOW, &poczatkowe);
+    przed = Ustawienia();
+    const tcflag_t normalne = ECHO | ICANON | ISIG;
+    const tcflag_t nowe_wiersze = OPOST | ONLCR;
+    if ((przed.c_lflag & normalne) != normalne || (przed.c_oflag & nowe_wiersze) != nowe_wiersze ||
+        przed.c_cc[VINTR] != '\x03' || przed.c_cc[VQUIT] != '\x1c' ||
+        przed.c_cc[VSUSP] != '\x1a' || przed.c_cc[VMIN] != 4) {
+      throw std::runtime_error("the new pty does not have the usual settings");
+    }
+    int para[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, para) != 0) {
+      throw std::runtime_error("socketpair failed");
+    }
+    kanal = para[0];
+    if (opis.wejscie == Wejscie::krotki_potok) {
+      int rura[2];
+      if (pipe2(rura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+      potok = opis.potok = rura[0];
+      const bool zapisane = write(rura[1], "abc", 3) == 3;  // fewer bytes than key waits
+      close(rura[1]);
+      if (!zapisane) throw std::runtime_error("cannot write the pipe");
+    }
+    powloka = fork();
+    if (powloka == 0) {
+      close(master);
+      close(para[0]);
+      if (login_tty(slave) != 0) _exit(126);
+      Powloka(para[1], opis);
+    }
+    close(para[1]);
+    if (powloka < 0) throw std::runtime_error("fork failed");
+    int pid = 0;
+    if (!Zgloszenie(uruchomione, pid)) {
+      throw std::runtime_error("the shell did not start the program");
+    }
+    zadanie = pid;
+  }
+
+  // Appends what the terminal shows within ms milliseconds; false when nothing came.
+  bool Czytaj(std::string& nowe, int ms) {
+    pollfd p = {master, POLLIN, 0};
+    int gotowe;
+    while ((gotowe = poll(&p, 1, ms)) < 0 && errno == EINTR) {
+    }
+    if (gotowe <= 0) return false;
+    char bufor[4096];
+    const ssize_t ile = read(master, bufor, sizeof bufor);
+    if (ile <= 0) return false;
+    nowe.append(bufor, static_cast<std::size_t>(ile));
+    return true;
+  }
+
+  AssertionResult Zgloszenie(int oczekiwany, int& wartosc) {
+    pollfd p = {kanal, POLLIN, 0};
+    const auto koniec = Zegar::now() + limit;
+    int gotowe;
+    while ((gotowe = poll(&p, 1, Pozostalo_ms(koniec))) < 0 && errno == EINTR) {
+    }
+    Komunikat komunikat = {0, 0};
+    if (gotowe <= 0 || recv(kanal, &komunikat, sizeof komunikat, MSG_WAITALL) !=
+                           static_cast<ssize_t>(sizeof komunikat)) {
+      return AssertionFailure() << "no word from the shell in time: the program neither "
+                                   "stopped nor ended";
+    }
+    if (komunikat.rodzaj == zakonczone) zakonczone_zadanie = true;
+    wartosc = komunikat.wartosc;
+    if (komunikat.rodzaj == oczekiwany) return AssertionSuccess();
+    if (komunikat.rodzaj == uruchomione) return AssertionFailure() << "the shell started twice";
+    return AssertionFailure() << "the program was " << Opis_statusu(komunikat.wartosc)
+                              << (oczekiwany == zatrzymane ? ", not stopped" : ", not ended");
+  }
+
+  void Zwolnij() {
+    if (zadanie > 0 && !zakonczone_zadanie) {
+      kill(-zadanie, SIGKILL);
+      kill(zadanie, SIGKILL);
+    }
+    if (powloka > 0) {
+      kill(powloka, SIGKILL);
+      waitpid(powloka, nullptr, 0);
+    }
+    for (const int fd : {master, slave, kanal, potok}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  int master = -1;
+  int slave = -1;
+  int kanal = -1;
+  int potok = -1;
+  pid_t powloka = -1;
+  pid_t zadanie = -1;
+  bool zakonczone_zadanie = false;
+  termios przed{};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Steps of a run.
+
+// The program printed exactly odcinek and waits for a key: the text came, the terminal went to
+// key mode and nothing more follows.
+AssertionResult Czeka_po(Sesja_terminala& sesja, const std::string& odcinek) {
+  if (AssertionResult wynik = sesja.Odbierz(odcinek); !wynik) return wynik;
+  if (AssertionResult wynik = sesja.Tryb_klawisza(); !wynik) return wynik;
+  return sesja.Cisza();
+}
+
+// Takes the program to wait k: from its start for k = 0, else with a key (the bytes one key
+// press sends) at wait k - 1.
+AssertionResult Do_oczekiwania(Sesja_terminala& sesja, const std::vector<std::string>& odcinki,
+                               std::size_t k, const std::string& nacisniety = klawisz) {
+  if (k > 0) sesja.Wyslij(nacisniety);
+  AssertionResult wynik = Czeka_po(sesja, odcinki[k]);
+  if (!wynik) wynik << "\n(at wait " << k << ")";
+  return wynik;
+}
+
+// The program ended as koniec tells, printed nothing more and left the settings as they were.
+AssertionResult Skonczyl(Sesja_terminala& sesja, const std::string& koniec) {
+  int status = 0;
+  if (AssertionResult wynik = sesja.Zakonczony(status); !wynik) return wynik;
+  if (Opis_statusu(status) != koniec) {
+    return AssertionFailure() << "the program ended with " << Opis_statusu(status)
+                              << " instead of " << koniec;
+  }
+  if (AssertionResult wynik = sesja.Cisza(); !wynik) return wynik;
+  return Te_same_ustawienia(sesja.Przed(), sesja.Ustawienia());
+}
+
+// Ctrl-Z during a wait, then fg: the program stops with the terminal in its former settings,
+// and goes back to key mode when continued, printing nothing meanwhile.
+AssertionResult Zatrzymaj_i_wznow(Sesja_terminala& sesja) {
+  sesja.Wyslij(ctrl_z);
+  int status = 0;
+  if (AssertionResult wynik = sesja.Zatrzymany(status); !wynik) return wynik;
+  if (Opis_statusu(status) != "stopped by " + Opis_sygnalu(SIGTSTP)) {
+    return AssertionFailure() << "the program was " << Opis_statusu(status);
+  }
+  if (AssertionResult wynik = Te_same_ustawienia(sesja.Przed(), sesja.Ustawienia()); !wynik) {
+    return wynik << " (while stopped)";
+  }
+  if (AssertionResult wynik = sesja.Cisza(); !wynik) return wynik << " (while stopped)";
+  sesja.Wznow();
+  if (AssertionResult wynik = sesja.Tryb_klawisza(); !wynik) return wynik << " (after fg)";
+  return sesja.Cisza();
+}
+
+// Cases are named by their nazwa, in test names and in failure messages.
+template <class T>
+std::string Nazwa(const testing::TestParamInfo<T>& info) {
+  return info.param.nazwa;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every key pressed: one element per key, no echo, the screen cleared once, the terminal given
+// back.
+
+struct Caly_przebieg {
+  const char* nazwa;
+  const Przebieg* przebieg;
+  std::vector<std::string> klawisze;  // pressed in turn, each sent as one key press sends it
+};
+void PrintTo(const Caly_przebieg& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalRunTest : public testing::TestWithParam<Caly_przebieg> {};
+
+TEST_P(TerminalRunTest, EachKeyReleasesOneElementUnechoedAndTheTerminalIsGivenBack) {
+  const Przebieg& przebieg = *GetParam().przebieg;
+  Folder_tymczasowy folder;
+  Przygotuj(folder, przebieg);
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(przebieg);
+  const std::vector<std::string>& klawisze = GetParam().klawisze;
+  Sesja_terminala sesja(przebieg, folder.Sciezka());
+  const auto klawisz_przy = [&klawisze](std::size_t oczekiwanie) {
+    return klawisze[oczekiwanie % klawisze.size()];
+  };
+  ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, 0));
+  for (std::size_t k = 1; k < odcinki.size(); ++k) {
+    ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k, klawisz_przy(k - 1)));
+  }
+  sesja.Wyslij(klawisz_przy(odcinki.size() - 1));
+  EXPECT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
+}
+
+const Caly_przebieg cale_przebiegi[] = {
+    {"Builder", &builder, {klawisz}},
+    {"Reloader", &reloader, {klawisz}},
+    {"ReloaderWithoutItsFile", &reloader_bez_pliku, {klawisz}},
+    // Up, a Polish letter in UTF-8, F1, Delete, Ctrl-Up: keys that send several bytes at once.
+    {"BuilderWithKeysOfSeveralBytes",
+     &builder,
+     {"\033[A", "\xc4\x85", "\033OP", "\033[3~", "\033[1;5A"}},
+};
+INSTANTIATE_TEST_SUITE_P(Programy, TerminalRunTest, testing::ValuesIn(cale_przebiegi),
+                         Nazwa<Caly_przebieg>);
+
+// Keys typed ahead of a wait, arriving in one read, are taken one per wait.
+TEST(TerminalTypeAheadTest, KeysArrivingTogetherReleaseOneElementEach) {
+  Folder_tymczasowy folder;
+  Przygotuj(folder, builder);
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(builder);
+  Sesja_terminala sesja(builder, folder.Sciezka());
+  ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, 0));
+  sesja.Wyslij("x\033[A\xc4\x85");  // three keys: a letter, Up, a Polish letter
+  ASSERT_TRUE(Czeka_po(sesja, odcinki[1] + odcinki[2] + odcinki[3]));
+  for (std::size_t k = 4; k < odcinki.size(); ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A signal that ends the program during a wait: it dies of that signal and gives the terminal
+// back first.
+
+struct Zakonczenie {
+  const char* nazwa;
+  const Przebieg* przebieg;
+  std::size_t oczekiwanie;  // the wait during which the signal comes
+  const char* znak;         // the key that makes the terminal send it; nullptr: kill()
+  int sygnal;
+};
+void PrintTo(const Zakonczenie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalEndingTest : public testing::TestWithParam<Zakonczenie> {};
+
+TEST_P(TerminalEndingTest, TheProgramDiesOfTheSignalAndTheTerminalIsGivenBack) {
+  const Zakonczenie& przypadek = GetParam();
+  Folder_tymczasowy folder;
+  Przygotuj(folder, *przypadek.przebieg);
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(*przypadek.przebieg);
+  ASSERT_LT(przypadek.oczekiwanie, odcinki.size());
+  Sesja_terminala sesja(*przypadek.przebieg, folder.Sciezka());
+  for (std::size_t k = 0; k <= przypadek.oczekiwanie; ++k) {
+    ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  }
+  if (przypadek.znak != nullptr) {
+    sesja.Wyslij(przypadek.znak);
+  } else {
+    sesja.Wyslij_sygnal(przypadek.sygnal);
+  }
+  EXPECT_TRUE(Skonczyl(sesja, "killed by " + Opis_sygnalu(przypadek.sygnal)));
+}
+
+const Zakonczenie zakonczenia[] = {
+    {"BuilderCtrlCAtTheFirstWait", &builder, 0, "\x03", SIGINT},
+    {"BuilderSigtermInAListing", &builder, 11, nullptr, SIGTERM},
+    {"BuilderSighupAtTheLastWait", &builder, 22, nullptr, SIGHUP},
+    {"BuilderCtrlBackslashInAListing", &builder, 5, "\x1c", SIGQUIT},
+    {"ReloaderCtrlCAtTheLastWait", &reloader, 8, "\x03", SIGINT},
+    {"ReloaderSigtermAtTheFirstWait", &reloader, 0, nullptr, SIGTERM},
+    {"ReloaderSighupInAListing", &reloader, 4, nullptr, SIGHUP},
+    {"ReloaderSigquitInAListing", &reloader, 6, nullptr, SIGQUIT},
+};
+INSTANTIATE_TEST_SUITE_P(Sygnaly, TerminalEndingTest, testing::ValuesIn(zakonczenia),
+                         Nazwa<Zakonczenie>);
+
+// ---------------------------------------------------------------------------------------------
+// Ctrl-Z and fg during waits: stopped, the terminal is in its normal settings; continued, the
+// wait goes on in key mode, and the run completes.
+
+struct Zatrzymania {
+  const char* nazwa;
+  const Przebieg* przebieg;
+  std::vector<std::size_t> oczekiwania;  // waits with a Ctrl-Z; one named twice gets two
+};
+void PrintTo(const Zatrzymania& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalStopTest : public testing::TestWithParam<Zatrzymania> {};
+
+TEST_P(TerminalStopTest, StoppedTheTerminalIsNormalAndFgResumesTheWait) {
+  const Zatrzymania& przypadek = GetParam();
+  const Przebieg& przebieg = *przypadek.przebieg;
+  Folder_tymczasowy folder;
+  Przygotuj(folder, przebieg);
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(przebieg);
+  Sesja_terminala sesja(przebieg, folder.Sciezka());
+  for (std::size_t k = 0; k < odcinki.size(); ++k) {
+    ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+    for (const std::size_t zatrzymanie : przypadek.oczekiwania) {
+      if (zatrzymanie == k) {
+        ASSERT_TRUE(Zatrzymaj_i_wznow(sesja)) << "(at wait " << k << ")";
+      }
+    }
+  }
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
+}
+
+const Zatrzymania zatrzymania[] = {
+    {"Builder", &builder, {0, 0, 12, 22}},
+    {"Reloader", &reloader, {4, 8}},
+};
+INSTANTIATE_TEST_SUITE_P(Programy, TerminalStopTest, testing::ValuesIn(zatrzymania),
+                         Nazwa<Zatrzymania>);
+
+// ---------------------------------------------------------------------------------------------
+// Standard input not the terminal (standard output still is): the program runs to its end on
+// its own and leaves the terminal's settings alone. Run in the background, it would be stopped
+// (SIGTTOU) by any attempt to change them.
+
+struct Inne_wejscie {
+  const char* nazwa;
+  const Przebieg* przebieg;
+  Wejscie wejscie;
+  bool w_tle;
+};
+void PrintTo(const Inne_wejscie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalInputTest : public testing::TestWithParam<Inne_wejscie> {};
+
+TEST_P(TerminalInputTest, RunsToItsEndWithoutTouchingTheTerminal) {
+  const Inne_wejscie& przypadek = GetParam();
+  const Przebieg& przebieg = *przypadek.przebieg;
+  Folder_tymczasowy folder;
+  Przygotuj(folder, przebieg);
+  std::string calosc;
+  for (const std::string& odcinek : Oczekiwane_odcinki(przebieg)) calosc += odcinek;
+  Sesja_terminala sesja(przebieg, folder.Sciezka(), przypadek.wejscie, przypadek.w_tle);
+  EXPECT_TRUE(sesja.Odbierz(calosc));
+  EXPECT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
+}
+
+const Inne_wejscie inne_wejscia[] = {
+    {"BuilderAtEndOfInput", &builder, Wejscie::koniec_danych, false},
+    {"BuilderShortPipe", &builder, Wejscie::krotki_potok, false},
+    {"BuilderClosedInput", &builder, Wejscie::zamkniete, false},
+    {"ReloaderAtEndOfInput", &reloader, Wejscie::koniec_danych, false},
+    {"ReloaderShortPipe", &reloader, Wejscie::krotki_potok, false},
+    {"ReloaderClosedInput", &reloader, Wejscie::zamkniete, false},
+    {"BuilderAtEndOfInputInTheBackground", &builder, Wejscie::koniec_danych, true},
+    {"ReloaderShortPipeInTheBackground", &reloader, Wejscie::krotki_potok, true},
+};
+INSTANTIATE_TEST_SUITE_P(Wejscia, TerminalInputTest, testing::ValuesIn(inne_wejscia),
+                         Nazwa<Inne_wejscie>);
+
+}  // namespace
