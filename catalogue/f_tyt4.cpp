@@ -7,22 +7,27 @@
 
 namespace {
 
-// Reads one white-space-delimited word, as formatted text input does, into pole, keeping at
-// most dl - 1 characters of it. At the end of input the field is left empty.
-void Odtworz_slowo(std::istream& plik_we, char (&pole)[dl]) {
+// Reads one white-space-delimited word, as formatted text input does (white space, line ends
+// included, skipped first, the word ending before the next white space), into pole, keeping at
+// most dl - 1 characters of it. At the end of input the field is left empty and the stream
+// fails.
+void Odtworz_slowo(std::istream& plik_we, const std::ctype<char>& znaki, char (&pole)[dl]) {
+  using Znaki = std::istream::traits_type;
   int dlugosc = 0;
-  const std::istream::sentry wartownik(plik_we);  // skips leading white space, line ends too
-  if (wartownik) {
+  if (!plik_we.good()) {
+    plik_we.setstate(std::ios::failbit);
+  } else {
     std::streambuf* bufor = plik_we.rdbuf();
-    for (;;) {
-      const int znak = bufor->sgetc();
-      if (znak == std::istream::traits_type::eof()) {
-        plik_we.setstate(std::ios::eofbit);
-        break;
-      }
-      if (std::isspace(static_cast<char>(znak), plik_we.getloc())) break;
-      if (dlugosc < dl - 1) pole[dlugosc++] = static_cast<char>(znak);
-      bufor->sbumpc();
+    int znak = bufor->sgetc();
+    while (znak != Znaki::eof() && znaki.is(std::ctype_base::space, Znaki::to_char_type(znak))) {
+      znak = bufor->snextc();
+    }
+    for (; znak != Znaki::eof() && !znaki.is(std::ctype_base::space, Znaki::to_char_type(znak));
+         znak = bufor->snextc()) {
+      if (dlugosc < dl - 1) pole[dlugosc++] = Znaki::to_char_type(znak);
+    }
+    if (znak == Znaki::eof()) {
+      plik_we.setstate(dlugosc == 0 ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
     }
   }
   pole[dlugosc] = '\0';
@@ -47,9 +52,10 @@ void Format_tytulu::Zachowaj_atrybuty(std::ostream& plik_wy) {
 }
 
 void Format_tytulu::Odtworz_atrybuty(std::istream& plik_we) {
-  plik_we.get();  // the attribute marker, not looked at
-  Odtworz_slowo(plik_we, pdc_obiekt->nazwa);
-  Odtworz_slowo(plik_we, pdc_obiekt->autor);
-  Odtworz_slowo(plik_we, pdc_obiekt->ISBN);
-  plik_we.get();  // the line end after the ISBN
+  Odtworz_znak(plik_we);  // the attribute marker, not looked at
+  const std::ctype<char>& znaki = std::use_facet<std::ctype<char>>(plik_we.getloc());
+  Odtworz_slowo(plik_we, znaki, pdc_obiekt->nazwa);
+  Odtworz_slowo(plik_we, znaki, pdc_obiekt->autor);
+  Odtworz_slowo(plik_we, znaki, pdc_obiekt->ISBN);
+  Odtworz_znak(plik_we);  // the line end after the ISBN
 }

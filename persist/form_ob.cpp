@@ -1,9 +1,7 @@
 // Token primitives of the object file and the base template operations.
 #include "form_ob.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <new>
@@ -27,7 +25,7 @@ void Format_obiektow::Zachowaj_atrybuty(std::ostream&) {}
 
 void Format_obiektow::Odtworz(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) {
   Odtworz_poczatek_def(plik_we);
-  Odtworz_nazwe_klasy(plik_we);  // the class is known from the table section; the name is dropped
+  Pomin_nazwe_klasy(plik_we);  // the class is known from the table section
   Odtworz_atrybuty(plik_we);
   Odtworz_powiazania(plik_we, tablica_obiektow);
   Odtworz_koniec_def(plik_we);
@@ -76,25 +74,98 @@ void Format_obiektow::Zachowaj_koniec_def(std::ostream& plik_wy) {
   plik_wy << std::endl;
 }
 
+// The readers work on the stream buffer directly, character by character, and set the stream's
+// state as the stream's own unformatted input would; a label that does not match is undone by a
+// seek back, which the object table's read buffer serves without touching the file.
+
+namespace {
+
+using Znaki = std::istream::traits_type;
+
+// White space as formatted input skips it in the "C" locale.
+bool Bialy(int znak) { return znak == ' ' || (znak >= '\t' && znak <= '\r'); }
+
+}  // namespace
+
+int Format_obiektow::Odtworz_znak(std::istream& plik_we) {
+  if (!plik_we.good()) {
+    plik_we.setstate(std::ios::failbit);
+    return Znaki::eof();
+  }
+  const int znak = plik_we.rdbuf()->sbumpc();
+  if (znak == Znaki::eof()) plik_we.setstate(std::ios::eofbit | std::ios::failbit);
+  return znak;
+}
+
 std::int16_t Format_obiektow::Odtworz_etykiete(std::istream& plik_we, const char* etykieta) {
-  const std::istream::pos_type poczatek = plik_we.tellg();
-  if (poczatek == std::istream::pos_type(-1)) return 0;  // end of input: nothing matches
-  plik_we.get();  // the "<" of a well-formed file, not looked at
+  if (!plik_we.good()) {  // end of input: nothing matches
+    plik_we.setstate(std::ios::failbit);
+    return 0;
+  }
+  std::streambuf* bufor = plik_we.rdbuf();
+  // A stream that cannot go back is not read from: a mismatch could not be undone.
+  if (bufor->pubseekoff(0, std::ios::cur, std::ios::in) == std::streampos(-1)) return 0;
+  const std::size_t dlugosc = std::strlen(etykieta);
+  std::streamsize pobrane = bufor->sbumpc() != Znaki::eof();  // the "<", not looked at
+  // The label matches when the text up to the next ">" (at most max_tekst characters, or up to
+  // the end of input) equals it: when its characters come next and then a ">" or the end.
   char tekst[max_tekst + 1];
+  bool zgodna = false;
+  if (dlugosc < static_cast<std::size_t>(max_tekst) && std::memchr(etykieta, '>', dlugosc) == nullptr) {
+    const std::streamsize wczytane = bufor->sgetn(tekst, static_cast<std::streamsize>(dlugosc) + 1);
+    pobrane += wczytane;
+    const bool tekst_etykiety =
+        wczytane >= static_cast<std::streamsize>(dlugosc) && std::memcmp(tekst, etykieta, dlugosc) == 0;
+    if (tekst_etykiety && wczytane == static_cast<std::streamsize>(dlugosc) + 1) {
+      zgodna = tekst[dlugosc] == '>';
+    } else if (tekst_etykiety) {
+      zgodna = true;  // the end of input where the ">" stands
+      plik_we.setstate(std::ios::eofbit | std::ios::failbit);
+    }
+  } else {
+    // A label as long as the longest text read (or holding a ">"): compared as the scanner
+    // reads, character by character.
+    const char* oczekiwany = etykieta;
+    for (int i = 0; i < max_tekst; ++i) {
+      const int znak = bufor->sgetc();
+      if (znak == Znaki::eof() || znak == '>') break;
+      if (*oczekiwany == '\0' || *oczekiwany != Znaki::to_char_type(znak)) break;
+      ++oczekiwany;
+      bufor->sbumpc();
+      ++pobrane;
+    }
+    if (*oczekiwany == '\0' && (pobrane == static_cast<std::streamsize>(dlugosc) + 1)) {
+      zgodna = true;
+      if (bufor->sbumpc() == Znaki::eof()) plik_we.setstate(std::ios::eofbit | std::ios::failbit);
+    }
+  }
+  if (zgodna) return 1;
+  // Not this label: everything taken goes back.
+  if (pobrane > 0 && bufor->pubseekoff(-pobrane, std::ios::cur, std::ios::in) == std::streampos(-1)) {
+    plik_we.setstate(std::ios::failbit);
+  }
+  return 0;
+}
+
+void Format_obiektow::Odtworz_tekst(std::istream& plik_we, char* tekst) {
   int dlugosc = 0;
-  while (dlugosc < max_tekst) {
-    const int znak = plik_we.peek();
-    if (znak == std::istream::traits_type::eof() || znak == '>') break;
-    tekst[dlugosc++] = static_cast<char>(plik_we.get());
+  if (plik_we.good()) {
+    std::streambuf* bufor = plik_we.rdbuf();
+    while (dlugosc < max_tekst) {
+      const int znak = bufor->sgetc();
+      if (znak == Znaki::eof()) {
+        plik_we.setstate(std::ios::eofbit);
+        break;
+      }
+      if (znak == '<') break;
+      tekst[dlugosc++] = Znaki::to_char_type(znak);
+      bufor->sbumpc();
+    }
+  } else {
+    plik_we.setstate(std::ios::failbit);
   }
   tekst[dlugosc] = '\0';
-  if (std::strcmp(tekst, etykieta) == 0) {
-    plik_we.get();
-    return 1;
-  }
-  plik_we.clear();
-  plik_we.seekg(poczatek);
-  return 0;
+  if (dlugosc > 0 && tekst[dlugosc - 1] == '\n') tekst[dlugosc - 1] = '\0';
 }
 
 std::unique_ptr<char[]> Format_obiektow::Odtworz_nazwe(std::istream& plik_we) {
@@ -103,42 +174,53 @@ std::unique_ptr<char[]> Format_obiektow::Odtworz_nazwe(std::istream& plik_we) {
     plik_we.setstate(std::ios::badbit);  // the text is lost: nothing after it reads in step
     return tekst;
   }
-  int dlugosc = 0;
-  while (dlugosc < max_tekst) {
-    const int znak = plik_we.peek();
-    if (znak == std::istream::traits_type::eof() || znak == '<') break;
-    tekst[dlugosc++] = static_cast<char>(plik_we.get());
-  }
-  tekst[dlugosc] = '\0';
-  if (dlugosc > 0 && tekst[dlugosc - 1] == '\n') tekst[dlugosc - 1] = '\0';
+  Odtworz_tekst(plik_we, tekst.get());
   return tekst;
+}
+
+std::int16_t Format_obiektow::Odtworz_dziesietna(std::istream& plik_we) {
+  char tekst[max_tekst + 1];
+  Odtworz_tekst(plik_we, tekst);
+  return Na_liczbe(tekst);
 }
 
 std::int16_t Format_obiektow::Na_liczbe(const char* tekst) {
   if (tekst == nullptr) return 0;
-  errno = 0;
-  const long liczba = std::strtol(tekst, nullptr, 10);
-  if (errno == ERANGE || liczba < INT16_MIN || liczba > INT16_MAX) return -1;
-  return static_cast<std::int16_t>(liczba);
+  while (Bialy(static_cast<unsigned char>(*tekst))) ++tekst;
+  const bool ujemna = *tekst == '-';
+  if (*tekst == '-' || *tekst == '+') ++tekst;
+  long wartosc = 0;
+  for (; *tekst >= '0' && *tekst <= '9'; ++tekst) {
+    wartosc = wartosc * 10 + (*tekst - '0');
+    if (wartosc > -static_cast<long>(INT16_MIN)) return -1;  // outside the range, whatever follows
+  }
+  if (ujemna) wartosc = -wartosc;
+  return wartosc > INT16_MAX ? std::int16_t{-1} : static_cast<std::int16_t>(wartosc);
 }
 
 std::int16_t Format_obiektow::Odtworz_ID(std::istream& plik_we) {
   if (!Odtworz_etykiete(plik_we, Etykieta::Id)) return -1;
-  return Na_liczbe(Odtworz_nazwe(plik_we).get());
+  return Odtworz_dziesietna(plik_we);
 }
 
 void Format_obiektow::Odtworz_poczatek_def(std::istream& plik_we) {
   Odtworz_etykiete(plik_we, Etykieta::Definicja_obiektu);
-  plik_we.get();
+  Odtworz_znak(plik_we);
 }
 
 void Format_obiektow::Odtworz_koniec_def(std::istream& plik_we) {
   Odtworz_etykiete(plik_we, Etykieta::Koniec_definicji);
-  plik_we.get();
+  Odtworz_znak(plik_we);
 }
 
 std::unique_ptr<char[]> Format_obiektow::Odtworz_nazwe_klasy(std::istream& plik_we) {
   return Odtworz_naglowek(plik_we, Etykieta::Nazwa_klasy);
+}
+
+void Format_obiektow::Pomin_nazwe_klasy(std::istream& plik_we) {
+  char nazwa[max_tekst + 1];
+  Odtworz_etykiete(plik_we, Etykieta::Nazwa_klasy);
+  Odtworz_tekst(plik_we, nazwa);
 }
 
 std::unique_ptr<char[]> Format_obiektow::Odtworz_naglowek(std::istream& plik_we,
@@ -152,18 +234,29 @@ void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int1
 }
 
 int Format_obiektow::Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba) {
-  plik_we.get();  // the attribute marker, not looked at
+  Odtworz_znak(plik_we);  // the attribute marker, not looked at
   int przeczytana = 0;
-  long long wartosc = 0;
-  if (plik_we >> wartosc) {
-    if (wartosc >= INT16_MIN && wartosc <= INT16_MAX) {
+  if (plik_we.good()) {
+    std::streambuf* bufor = plik_we.rdbuf();
+    int znak = bufor->sgetc();
+    while (znak != Znaki::eof() && Bialy(znak)) znak = bufor->snextc();
+    const bool ujemna = znak == '-';
+    if (znak == '-' || znak == '+') znak = bufor->snextc();
+    long wartosc = 0;
+    bool cyfry = false;
+    for (; znak >= '0' && znak <= '9'; znak = bufor->snextc()) {
+      cyfry = true;
+      if (wartosc <= -static_cast<long>(INT16_MIN)) wartosc = wartosc * 10 + (znak - '0');
+    }
+    if (znak == Znaki::eof()) plik_we.setstate(cyfry ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+    if (ujemna) wartosc = -wartosc;
+    // Without digits nothing is read, and reading goes on from where the attempt stopped.
+    if (cyfry && wartosc >= INT16_MIN && wartosc <= INT16_MAX) {
       liczba = static_cast<std::int16_t>(wartosc);
       przeczytana = 1;
     }
-  } else if (plik_we.rdstate() == std::ios::failbit) {
-    plik_we.clear();  // no number here: read on from where the attempt stopped
   }
-  plik_we.get();  // the line end
+  Odtworz_znak(plik_we);  // the line end
   return przeczytana;
 }
 

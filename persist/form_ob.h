@@ -94,10 +94,22 @@ class Format_obiektow {
  protected:
   // Attribute section of one number: the attribute marker "<", the decimal, a line end.
   static void Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int16_t liczba);
-  // Reads it back: one character unseen, a number with the stream's formatted input, one
-  // character. Returns 1 and stores the number when one in the 16-bit range was read; otherwise
-  // returns 0 and leaves liczba as it was.
+  // Reads it back: one character unseen, a number as formatted input reads one (white space
+  // skipped, an optional sign, the digits), one character. Returns 1 and stores the number when
+  // one in the 16-bit range was read; otherwise returns 0 and leaves liczba as it was.
   static int Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba);
+
+  // Takes one character, as istream::get does (at the end of input the stream fails).
+  static int Odtworz_znak(std::istream& plik_we);
+  // A class-name line whose name is not wanted: the label, whether it matches or not, then the
+  // value text, taken and dropped.
+  static void Pomin_nazwe_klasy(std::istream& plik_we);
+  // A value text read as a decimal, as Na_liczbe converts it.
+  static std::int16_t Odtworz_dziesietna(std::istream& plik_we);
+
+ private:
+  // Reads a value text into tekst, which holds max_tekst characters and a terminator.
+  static void Odtworz_tekst(std::istream& plik_we, char* tekst);
 };
 
 // Formats have no listing: this prints nothing.

@@ -57,7 +57,7 @@ void Format_PDC_obiektow<PDC_Typ>::Odtworz(std::istream& plik_we,
                                           Tablica_obiektow* tablica_obiektow) {
   if (pdc_obiekt == nullptr) return;
   Odtworz_poczatek_def(plik_we);
-  Odtworz_nazwe_klasy(plik_we);  // the class is known from the table section; the name is dropped
+  Pomin_nazwe_klasy(plik_we);  // the class is known from the table section
   Odtworz_obiekt_ID(plik_we);
   this->Odtworz_atrybuty(plik_we);
   this->Odtworz_powiazania(plik_we, tablica_obiektow);

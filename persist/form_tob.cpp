@@ -19,7 +19,7 @@ void Format_tablicy_obiektow::Zachowaj(std::ostream& plik_wy) {
 
 void Format_tablicy_obiektow::Odtworz(std::istream& plik_we, Tablica_obiektow* _tablica_obiektow) {
   Odtworz_poczatek_def(plik_we);
-  Odtworz_nazwe_klasy(plik_we);  // not compared: the table section always comes first
+  Pomin_nazwe_klasy(plik_we);  // not compared: the table section always comes first
   Odtworz_poczatek_tablicy(plik_we);
   Odtworz_ID_obiektow(plik_we, _tablica_obiektow);
   Odtworz_koniec_tablicy(plik_we);
@@ -65,12 +65,12 @@ void Format_tablicy_obiektow::Zachowaj_kod_klasy(std::ostream& plik_wy, std::int
 
 void Format_tablicy_obiektow::Odtworz_poczatek_tablicy(std::istream& plik_we) {
   Odtworz_etykiete(plik_we, Etykieta::Tablica_obiektow);
-  plik_we.get();
+  Odtworz_znak(plik_we);
 }
 
 void Format_tablicy_obiektow::Odtworz_koniec_tablicy(std::istream& plik_we) {
   Odtworz_etykiete(plik_we, Etykieta::Koniec_tablicy);
-  plik_we.get();
+  Odtworz_znak(plik_we);
 }
 
 void Format_tablicy_obiektow::Odtworz_ID_obiektow(std::istream& plik_we,
@@ -90,5 +90,5 @@ void Format_tablicy_obiektow::Odtworz_ID_obiektow(std::istream& plik_we,
 
 std::int16_t Format_tablicy_obiektow::Odtworz_kod_klasy(std::istream& plik_we) {
   if (!Odtworz_etykiete(plik_we, Etykieta::Kod_klasy)) return -1;
-  return Na_liczbe(Odtworz_nazwe(plik_we).get());
+  return Odtworz_dziesietna(plik_we);
 }

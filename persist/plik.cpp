@@ -63,7 +63,9 @@ Bufor_odczytu::pos_type Bufor_odczytu::seekoff(off_type przesuniecie, std::ios_b
                                               std::ios_base::openmode tryb) {
   if (kierunek == std::ios_base::beg) return seekpos(pos_type(przesuniecie), tryb);
   if (kierunek != std::ios_base::cur) return pos_type(off_type(-1));
-  return seekpos(pos_type(poczatek + (gptr() - eback()) + przesuniecie), tryb);
+  const long long biezaca = poczatek + (gptr() - eback());
+  if (przesuniecie == 0) return pos_type(biezaca);  // where reading stands: nothing moves
+  return seekpos(pos_type(biezaca + przesuniecie), tryb);
 }
 
 Bufor_odczytu::pos_type Bufor_odczytu::seekpos(pos_type pozycja, std::ios_base::openmode tryb) {

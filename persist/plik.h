@@ -49,7 +49,7 @@ class Bufor_odczytu : public std::streambuf {
   int fd = -1;
   int blad = 0;
   long long poczatek = 0;  // file offset of dane[0]
-  char dane[8192];
+  char dane[65536];        // an object file of a full table fits, and is read in one call
 };
 
 // A file written under a temporary name beside its target and renamed over the target by
