@@ -103,8 +103,6 @@ std::int16_t Format_obiektow::Odtworz_etykiete(std::istream& plik_we, const char
     return 0;
   }
   std::streambuf* bufor = plik_we.rdbuf();
-  // A stream that cannot go back is not read from: a mismatch could not be undone.
-  if (bufor->pubseekoff(0, std::ios::cur, std::ios::in) == std::streampos(-1)) return 0;
   const std::size_t dlugosc = std::strlen(etykieta);
   std::streamsize pobrane = bufor->sbumpc() != Znaki::eof();  // the "<", not looked at
   // The label matches when the text up to the next ">" (at most max_tekst characters, or up to

@@ -70,7 +70,7 @@ class Format_obiektow {
 
   // Label match: takes one character unseen, then up to max_tekst characters before the next
   // ">". Returns 1 and takes the ">" when they equal etykieta; otherwise returns 0 with the
-  // read position where it was.
+  // read position where it was (on a stream that cannot seek back, the stream fails instead).
   static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta);
   // Value text: up to max_tekst characters before the next "<", without a final newline. The
   // text belongs to the caller. When memory is short: null, and the stream is marked bad.

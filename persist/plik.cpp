@@ -59,6 +59,16 @@ Bufor_odczytu::int_type Bufor_odczytu::underflow() {
   return nowe > 0 ? traits_type::to_int_type(*gptr()) : traits_type::eof();
 }
 
+std::streamsize Bufor_odczytu::xsgetn(char* dokad, std::streamsize ile) {
+  // The scanner asks for a label's few characters at a time: served from the buffer at once.
+  if (egptr() - gptr() >= ile) {
+    std::memcpy(dokad, gptr(), static_cast<std::size_t>(ile));
+    gbump(static_cast<int>(ile));
+    return ile;
+  }
+  return std::streambuf::xsgetn(dokad, ile);
+}
+
 Bufor_odczytu::pos_type Bufor_odczytu::seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek,
                                               std::ios_base::openmode tryb) {
   if (kierunek == std::ios_base::beg) return seekpos(pos_type(przesuniecie), tryb);

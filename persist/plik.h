@@ -39,6 +39,7 @@ class Bufor_odczytu : public std::streambuf {
 
  protected:
   int_type underflow() override;
+  std::streamsize xsgetn(char* dokad, std::streamsize ile) override;
   pos_type seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek,
                    std::ios_base::openmode tryb) override;
   pos_type seekpos(pos_type pozycja, std::ios_base::openmode tryb) override;
