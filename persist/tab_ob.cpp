@@ -108,9 +108,8 @@ std::int16_t Tablica_obiektow::Odczytaj(const char* nazwa) {
   // A read that failed, or a text that found no memory, leaves the stream bad: whatever the
   // table holds then need not be what the file holds.
   if (plik.Blad() != 0 || plik.Strumien().bad()) {
-    const int przyczyna_bledu = plik.Blad() != 0 ? plik.Blad() : ENOMEM;
-    if (niekompletna == nullptr) niekompletna = std::strerror(przyczyna_bledu);
-    return Niepowodzenie(nullptr, przyczyna_bledu);
+    if (niekompletna == nullptr) niekompletna = "the load of the table did not complete";
+    return Niepowodzenie(nullptr, plik.Blad() != 0 ? plik.Blad() : ENOMEM);
   }
   if (niekompletna != nullptr) return Niepowodzenie(niekompletna, 0);
   return 1;
