@@ -57,6 +57,13 @@ long Przydzialy(const char* program, const Folder_tymczasowy& folder) {
   return przydzialy;
 }
 
+// Runs program in folder with its k-th allocation failing (tryb "+": and every later one).
+Wynik_programu Uruchom_z_awaria(const char* program, const Folder_tymczasowy& folder, long k,
+                                const char* tryb) {
+  Zmienna awaria("KATALOG_AWARIA", std::to_string(k) + tryb);
+  return Uruchom(program, folder.Sciezka());
+}
+
 TEST(AwariaPamieciTest, TheBuilderSurvivesEveryFailedAllocation) {
   const std::string oczekiwany = Czytaj_plik(Dane("proba1.txt"));
   Zmienna asan("ASAN_OPTIONS", Opcje_asan());
@@ -72,11 +79,7 @@ TEST(AwariaPamieciTest, TheBuilderSurvivesEveryFailedAllocation) {
       const std::string opis = "allocation " + std::to_string(k) + tryb;
       Folder_tymczasowy folder;
       Zapisz_plik(folder / "proba1.txt", wczesniejszy);
-      Wynik_programu wynik;
-      {
-        Zmienna awaria("KATALOG_AWARIA", std::to_string(k) + tryb);
-        wynik = Uruchom(KATALOG_AWARIA_BUILDER, folder.Sciezka());
-      }
+      const Wynik_programu wynik = Uruchom_z_awaria(KATALOG_AWARIA_BUILDER, folder, k, tryb);
       ASSERT_TRUE(wynik.status == 0 || wynik.status == 1) << opis << ": status " << wynik.status << "\n"
                                                           << wynik.bledy;
       const std::string plik = Czytaj_plik(folder / "proba1.txt");
@@ -108,11 +111,7 @@ TEST(AwariaPamieciTest, TheReloaderSurvivesEveryFailedAllocation) {
       Folder_tymczasowy folder;
       Zapisz_plik(folder / "proba1.txt", plik_wejscia);
       Zapisz_plik(folder / "proba2.txt", wczesniejszy);
-      Wynik_programu wynik;
-      {
-        Zmienna awaria("KATALOG_AWARIA", std::to_string(k) + tryb);
-        wynik = Uruchom(KATALOG_AWARIA_RELOADER, folder.Sciezka());
-      }
+      const Wynik_programu wynik = Uruchom_z_awaria(KATALOG_AWARIA_RELOADER, folder, k, tryb);
       ASSERT_TRUE(wynik.status == 0 || wynik.status == 1) << opis << ": status " << wynik.status << "\n"
                                                           << wynik.bledy;
       const std::string plik = Czytaj_plik(folder / "proba2.txt");
