@@ -13,7 +13,8 @@ class Tablica_obiektow;
 // Not copyable: a copy would carry the same ID. Deletion through a PDC_Obiekt pointer is sound.
 class PDC_Obiekt {
  public:
-  // Advances the process-wide counter by one and returns the new value.
+  // Advances the process-wide counter by one and returns the new value. After 32767 it starts
+  // again at 1: it never hands out 0, -1 or a negative ID.
   static std::int16_t Podaj_nast_obiekt_ID();
 
   PDC_Obiekt();
@@ -26,8 +27,9 @@ class PDC_Obiekt {
   // The class code: the position of the class's format in a class map.
   virtual std::int16_t Podaj_kod_klasy() const = 0;
 
-  // Replaces this object's ID; the counter does not move.
-  void Nadaj_obiekt_ID(std::int16_t _obiekt_ID) { obiekt_ID = _obiekt_ID; }
+  // Replaces this object's ID, and moves the counter past it when it is ahead of the counter,
+  // so that objects created later (after a load, say) do not take the IDs of loaded ones.
+  void Nadaj_obiekt_ID(std::int16_t _obiekt_ID);
 
   // Registers the objects this object refers to in the table. The base refers to nothing.
   virtual void Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow);

@@ -62,13 +62,29 @@ TEST(IdentyfikatoryTest, ObjectsTakeConsecutiveIdsWhateverTheirClass) {
   EXPECT_EQ(PDC_Obiekt::Podaj_nast_obiekt_ID(), trzeci.Podaj_obiekt_ID() + 1);
 }
 
-TEST(IdentyfikatoryTest, NadajObiektIdReplacesOneIdAndLeavesTheCounter) {
+TEST(IdentyfikatoryTest, NadajObiektIdMovesTheCounterPastAnIdAheadOfIt) {
   Liczba obiekt(0);
   const int nastepny = obiekt.Podaj_obiekt_ID() + 1;
-  obiekt.Nadaj_obiekt_ID(40);
-  EXPECT_EQ(obiekt.Podaj_obiekt_ID(), 40);
+  obiekt.Nadaj_obiekt_ID(static_cast<std::int16_t>(nastepny + 40));
+  EXPECT_EQ(obiekt.Podaj_obiekt_ID(), nastepny + 40);
   Liczba kolejny(0);
-  EXPECT_EQ(kolejny.Podaj_obiekt_ID(), nastepny);
+  EXPECT_EQ(kolejny.Podaj_obiekt_ID(), nastepny + 41);
+  // An ID behind the counter, and -1, leave it where it is.
+  for (std::int16_t wstecz : {std::int16_t{1}, std::int16_t{-1}, std::int16_t{-32768}}) {
+    obiekt.Nadaj_obiekt_ID(wstecz);
+    EXPECT_EQ(obiekt.Podaj_obiekt_ID(), wstecz);
+  }
+  Liczba ostatni(0);
+  EXPECT_EQ(ostatni.Podaj_obiekt_ID(), nastepny + 42);
+}
+
+TEST(IdentyfikatoryTest, AfterTheLargestIdTheCounterStartsAgainAtOne) {
+  Liczba obiekt(0);
+  obiekt.Nadaj_obiekt_ID(32766);
+  Liczba najwiekszy(0), pierwszy(0), drugi(0);
+  EXPECT_EQ(najwiekszy.Podaj_obiekt_ID(), 32767);
+  EXPECT_EQ(pierwszy.Podaj_obiekt_ID(), 1);
+  EXPECT_EQ(drugi.Podaj_obiekt_ID(), 2);
 }
 
 TEST(KolekcjaTest, StartsEmptyWithClassCodeOne) {
