@@ -18,7 +18,16 @@ Format_obiektow* Mapa_klas::Podaj_format_tablicy() const {
 }
 
 int Mapa_klas::Dodaj_format(Format_obiektow* format, std::int16_t kod_klasy) {
-  if (format == nullptr || kod_klasy != formaty.Podaj_ile() || !formaty.Zmien(1)) {
+  if (format == nullptr) {
+    brak_pamieci = 1;
+    return 0;
+  }
+  if (kod_klasy != formaty.Podaj_ile()) {
+    delete format;
+    return 0;
+  }
+  if (!formaty.Zmien(1)) {
+    brak_pamieci = 1;
     delete format;
     return 0;
   }

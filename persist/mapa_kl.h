@@ -37,14 +37,20 @@ class Mapa_klas {
   // The format of the table section: the one at Kod_klasy_tablicy().
   Format_obiektow* Podaj_format_tablicy() const;
 
+  // 1 when a format could not be filed for want of memory: the map lacks formats it should
+  // hold, and a table that uses it neither saves nor loads.
+  int Brak_pamieci() const { return brak_pamieci; }
+
  protected:
   // Files format as the one of class code kod_klasy, which must be the next free position.
   // Takes ownership of format in every case: returns 0 and deletes it when format is null, the
-  // position is not the next one, or formaty cannot grow.
+  // position is not the next one, or formaty cannot grow. A null format (its new failed) and a
+  // collection that cannot grow count as memory running out.
   int Dodaj_format(Format_obiektow* format, std::int16_t kod_klasy);
 
  private:
   TKol4<Format_obiektow> formaty;
+  int brak_pamieci = 0;
 };
 
 #endif

@@ -2,9 +2,11 @@
 // one object through the format of its class code.
 #include "tab_ob.h"
 
+#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <istream>
+#include <new>
 #include <ostream>
 
 #include "form_ob.h"
@@ -12,14 +14,88 @@
 #include "pdc_ob.h"
 #include "plik.h"
 
+namespace {
+
+constexpr int bity_id = 16;  // IDs are signed 16-bit values
+
+// Fibonacci hashing of a 16-bit ID: multiplying by an odd constant permutes the 16-bit values,
+// and the top bits of the product spread runs of consecutive IDs over the whole index.
+unsigned Skrot(std::int16_t obiekt_ID) {
+  return (static_cast<unsigned>(static_cast<std::uint16_t>(obiekt_ID)) * 40503u) & 0xffffu;
+}
+
+}  // namespace
+
+Tablica_obiektow::Tablica_obiektow() { Przydziel(MAX_OB); }
+
+Tablica_obiektow::Tablica_obiektow(int _pojemnosc) { Przydziel(_pojemnosc); }
+
+Tablica_obiektow::~Tablica_obiektow() {
+  delete[] indeks;
+  delete[] obiekty;
+  delete[] id_obiektow;
+}
+
+void Tablica_obiektow::Przydziel(int _pojemnosc) {
+  if (_pojemnosc < 1 || _pojemnosc > max_pojemnosc) {
+    bez_pojemnosci = "the capacity of the object table is outside 1 to 32767";
+    return;
+  }
+  // At most half the slots of the index are in use, so that a probe ends soon.
+  int sloty = 4;
+  int bity = 2;
+  while (sloty < 2 * _pojemnosc) {
+    sloty *= 2;
+    ++bity;
+  }
+  id_obiektow = new (std::nothrow) std::int16_t[_pojemnosc];
+  obiekty = new (std::nothrow) PDC_Obiekt*[_pojemnosc];
+  indeks = new (std::nothrow) std::int16_t[sloty];
+  if (id_obiektow == nullptr || obiekty == nullptr || indeks == nullptr) {
+    delete[] indeks;
+    delete[] obiekty;
+    delete[] id_obiektow;
+    indeks = nullptr;
+    obiekty = nullptr;
+    id_obiektow = nullptr;
+    bez_pojemnosci = "out of memory for the object table";
+    return;
+  }
+  for (int i = 0; i < sloty; ++i) indeks[i] = -1;
+  pojemnosc = _pojemnosc;
+  maska_indeksu = sloty - 1;
+  przesuniecie = bity_id - bity;
+}
+
+int Tablica_obiektow::Miejsce(std::int16_t obiekt_ID) const {
+  int miejsce = static_cast<int>(Skrot(obiekt_ID) >> przesuniecie);
+  // Linear probing; entries are never removed, so the first empty slot ends the search.
+  while (indeks[miejsce] != -1 && id_obiektow[indeks[miejsce]] != obiekt_ID) {
+    miejsce = (miejsce + 1) & maska_indeksu;
+  }
+  return miejsce;
+}
+
 void Tablica_obiektow::Zarejestruj_obiekt(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt) {
-  if (Szukaj_ID(obiekt_ID)) return;
-  if (ile == MAX_OB) {
+  if (pojemnosc == 0) {
+    niekompletna = bez_pojemnosci;
+    return;
+  }
+  const int miejsce = Miejsce(obiekt_ID);
+  if (indeks[miejsce] != -1) {
+    // The same object again is harmless; another one would be missing from the file.
+    if (obiekty[indeks[miejsce]] != pdc_obiekt) {
+      niekompletna = "two objects were registered under one ID";
+    }
+    return;
+  }
+  if (ile == pojemnosc) {
     niekompletna = "the object table was full and left objects out";
     return;
   }
   id_obiektow[ile] = obiekt_ID;
   obiekty[ile] = pdc_obiekt;
+  indeks[miejsce] = ile;
   ++ile;
 }
 
@@ -32,10 +108,9 @@ std::int16_t Tablica_obiektow::Szukaj_ID(std::int16_t obiekt_ID) const {
 }
 
 PDC_Obiekt* Tablica_obiektow::Obiekt_ID(std::int16_t obiekt_ID) const {
-  for (int i = 0; i < ile; ++i) {
-    if (id_obiektow[i] == obiekt_ID) return obiekty[i];
-  }
-  return nullptr;
+  if (pojemnosc == 0) return nullptr;
+  const std::int16_t wpis = indeks[Miejsce(obiekt_ID)];
+  return wpis != -1 ? obiekty[wpis] : nullptr;
 }
 
 PDC_Obiekt* Tablica_obiektow::operator[](int i) const {
@@ -61,27 +136,42 @@ const char* Tablica_obiektow::Podaj_przyczyne() const {
   return blad != 0 ? std::strerror(blad) : "";
 }
 
+const char* Tablica_obiektow::Wada_przed_zapisem() const {
+  if (niekompletna != nullptr) return niekompletna;
+  // The file names every object by the ID it holds now; two alike, or -1, would read back as
+  // another catalogue.
+  std::bitset<1 << bity_id> zajete;
+  for (int i = 0; i < ile; ++i) {
+    if (Format_obiektu(obiekty[i]) == nullptr) return "an object's class has no format in the class map";
+    const std::int16_t obiekt_ID = obiekty[i]->Podaj_obiekt_ID();
+    if (obiekt_ID == -1) return "an object to be saved holds the ID -1, which names no object";
+    const std::size_t bit = static_cast<std::uint16_t>(obiekt_ID);
+    if (zajete.test(bit)) return "two objects to be saved hold the same ID";
+    zajete.set(bit);
+  }
+  return nullptr;
+}
+
 std::int16_t Tablica_obiektow::Zapisz(const char* nazwa) {
   Niepowodzenie(nullptr, 0);
   // Everything that can be known before writing is checked first, so that a save that cannot
   // be complete creates no file at all.
+  if (pojemnosc == 0) return Niepowodzenie(bez_pojemnosci, 0);
+  if (mapa_klas != nullptr && mapa_klas->Brak_pamieci()) {
+    return Niepowodzenie("out of memory for the formats of the class map", 0);
+  }
   if (mapa_klas == nullptr || mapa_klas->Podaj_format_tablicy() == nullptr) {
     return Niepowodzenie("no class map with a format for the object table", 0);
   }
-  if (niekompletna != nullptr) return Niepowodzenie(niekompletna, 0);
-  for (int i = 0; i < ile; ++i) {
-    if (Format_obiektu(obiekty[i]) == nullptr) {
-      return Niepowodzenie("an object's class has no format in the class map", 0);
-    }
-  }
+  if (const char* wada = Wada_przed_zapisem()) return Niepowodzenie(wada, 0);
   Plik_zastepczy plik(nazwa);
-  if (!plik.Otwarty()) return Niepowodzenie(nullptr, plik.Blad());
+  if (!plik.Otwarty()) return Niepowodzenie(plik.Przyczyna(), plik.Blad());
   Zachowaj(plik.Strumien());
   Zachowaj_obiekty(plik.Strumien());
   if (plik.Blad() == 0 && plik.Strumien().fail()) {
     return Niepowodzenie("an object cannot be written in a form that reads back", 0);
   }
-  if (!plik.Zatwierdz()) return Niepowodzenie(nullptr, plik.Blad());
+  if (!plik.Zatwierdz()) return Niepowodzenie(plik.Przyczyna(), plik.Blad());
   return 1;
 }
 
@@ -98,6 +188,10 @@ void Tablica_obiektow::Zachowaj_obiekty(std::ostream& plik_wy) {
 
 std::int16_t Tablica_obiektow::Odczytaj(const char* nazwa) {
   Niepowodzenie(nullptr, 0);
+  if (pojemnosc == 0) return Niepowodzenie(bez_pojemnosci, 0);
+  if (mapa_klas != nullptr && mapa_klas->Brak_pamieci()) {
+    return Niepowodzenie("out of memory for the formats of the class map", 0);
+  }
   if (mapa_klas == nullptr || mapa_klas->Podaj_format_tablicy() == nullptr) {
     return Niepowodzenie("no class map with a format for the object table", 0);
   }
@@ -123,12 +217,24 @@ void Tablica_obiektow::Odtworz(std::istream& plik_we) {
 }
 
 void Tablica_obiektow::Odtworz_obiekty(std::istream& plik_we) {
-  // The k-th definition belongs to the k-th entry, by position alone.
-  for (int i = 0; i < ile; ++i) obiekty[i]->Odtworz_wg_tablicy(plik_we, this);
+  // The k-th definition belongs to the k-th entry, by position alone. An object without a
+  // format leaves its definition unread, and every later one would be read out of step.
+  for (int i = 0; i < ile; ++i) {
+    if (Format_obiektu(obiekty[i]) == nullptr) {
+      if (niekompletna == nullptr) niekompletna = "an object of the file has no format in the class map";
+      return;
+    }
+    obiekty[i]->Odtworz_wg_tablicy(plik_we, this);
+  }
 }
 
 void PDC_Obiekt::Zarejestruj_w_tablicy(Tablica_obiektow* tablica_obiektow) {
+  // What an object refers to is walked once, when the object enters the table: an object
+  // already there (so also every object of a cycle) is not walked again, and one that was not
+  // entered (a full table, or its ID taken by another object) has made the table unsaveable.
+  if (tablica_obiektow->Obiekt_ID(Podaj_obiekt_ID()) == this) return;
   tablica_obiektow->Zarejestruj_obiekt(Podaj_obiekt_ID(), this);
+  if (tablica_obiektow->Obiekt_ID(Podaj_obiekt_ID()) != this) return;
   Zarejestruj_powiazania(tablica_obiektow);
 }
 

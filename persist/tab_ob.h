@@ -10,23 +10,38 @@ class Format_obiektow;
 class Mapa_klas;
 class PDC_Obiekt;
 
-// Capacity of an object table.
+// Capacity of an object table made by the default constructor.
 const int MAX_OB = 100;
 
-// Up to MAX_OB objects, each under the ID it had when registered, in order of registration.
-// An entry is never removed or replaced. Owns neither the objects nor the class map; both
-// must outlive the table's use of them. Allocates nothing. Not copyable.
+// Up to its capacity of objects, each under the ID it had when registered, in order of
+// registration. An entry is never removed or replaced. Owns neither the objects nor the class
+// map; both must outlive the table's use of them. The entries and an index over their IDs are
+// allocated once, by the constructor; lookups by ID take constant time. Not copyable.
+//
+// A table can be saved only when it holds every object it was asked to hold, each under an ID
+// of its own: a registration refused for want of room, a different object registered under an
+// ID that an entry holds already, or a load that did not complete make Zapisz fail.
 class Tablica_obiektow {
  public:
-  Tablica_obiektow() = default;
+  // The largest capacity: object IDs are signed 16-bit values.
+  static constexpr int max_pojemnosc = 32767;
+
+  // A table of MAX_OB entries.
+  Tablica_obiektow();
+  // A table of pojemnosc entries, 1 ... max_pojemnosc. A capacity outside that range, or one
+  // whose entries cannot be allocated, gives a table that holds nothing, refuses every
+  // registration and fails Zapisz and Odczytaj; Podaj_pojemnosc() is then 0.
+  explicit Tablica_obiektow(int pojemnosc);
+  ~Tablica_obiektow();
   Tablica_obiektow(const Tablica_obiektow&) = delete;
   Tablica_obiektow& operator=(const Tablica_obiektow&) = delete;
 
   void Nadaj_mape_klas(Mapa_klas* _mapa_klas) { mapa_klas = _mapa_klas; }
   Mapa_klas* Podaj_mape_klas() const { return mapa_klas; }
 
-  // Adds an entry at the end. An ID that is present already changes nothing (the first entry
-  // keeps it). A full table changes nothing either, but then the table cannot be saved.
+  // Adds an entry at the end. The same object under an ID it holds already changes nothing. A
+  // different object under such an ID, or any object when the table is full, is not entered:
+  // the first entry keeps the ID, and the table cannot be saved.
   void Zarejestruj_obiekt(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt);
 
   // Records, during a load, that an object the file names could not be created (memory ran
@@ -41,14 +56,17 @@ class Tablica_obiektow {
   // The object of entry i, or null when i is outside 0 ... ile - 1.
   PDC_Obiekt* operator[](int i) const;
   std::int16_t Podaj_ile() const { return ile; }
+  int Podaj_pojemnosc() const { return pojemnosc; }
 
   // Writes the object file nazwa: the table section, then every entry's definition in table
   // order. The file replaces an earlier one only when complete (see Plik_zastepczy). Returns 1
-  // on success. Returns 0 and leaves any earlier file untouched when there is no class map, a
-  // registered object has no format, the table lacks objects it should hold (it refused a
-  // registration for want of room, or a load did not complete), an object cannot be written
-  // in a form that reads back, or the file cannot be created, written, flushed or renamed;
-  // Podaj_przyczyne() then tells why.
+  // on success. Returns 0 and leaves any earlier file untouched when the table has no
+  // capacity, there is no class map, a registered object has no format, the table lacks
+  // objects it should hold (see above), two entries' objects hold the same ID or one holds -1
+  // (the file would not read back as saved), an object cannot be written in a form that reads
+  // back, or the file cannot be created, written, flushed or renamed; Podaj_przyczyne() then
+  // tells why. A failure to make the rename durable (the folder's sync) also returns 0, after
+  // the file was replaced.
   std::int16_t Zapisz(const char* nazwa);
   void Zachowaj(std::ostream& plik_wy);
   void Zachowaj_obiekty(std::ostream& plik_wy);
@@ -56,9 +74,10 @@ class Tablica_obiektow {
   // Reads the object file nazwa into this table, which holds no entries: the table section
   // has the class map create and register every object listed, then the k-th definition is
   // read into the k-th entry. Damaged files are read on without a word. Returns 1 when the
-  // file was read through. Returns 0 when there is no class map or the file cannot be opened,
-  // and the table is then unchanged; or when the load could not complete (a read failed, or
-  // memory ran out), and the table then cannot be saved. Podaj_przyczyne() tells why.
+  // file was read through. Returns 0 when the table has no capacity, there is no class map or
+  // the file cannot be opened, and the table is then unchanged; or when the load could not
+  // complete (a read failed, memory ran out, or an object the class map made has no format),
+  // and the table then cannot be saved. Podaj_przyczyne() tells why.
   std::int16_t Odczytaj(const char* nazwa);
   void Odtworz(std::istream& plik_we);
   void Odtworz_obiekty(std::istream& plik_we);
@@ -71,15 +90,25 @@ class Tablica_obiektow {
   Format_obiektow* Format_obiektu(const PDC_Obiekt* pdc_obiekt) const;
 
  private:
+  void Przydziel(int _pojemnosc);
+  // The slot of the index that holds obiekt_ID's entry, or the empty slot where it would go.
+  int Miejsce(std::int16_t obiekt_ID) const;
   std::int16_t Niepowodzenie(const char* _przyczyna, int _blad);
+  // Why the table cannot be saved as it stands, or null.
+  const char* Wada_przed_zapisem() const;
 
-  std::int16_t id_obiektow[MAX_OB];
-  PDC_Obiekt* obiekty[MAX_OB];
+  std::int16_t* id_obiektow = nullptr;  // the ID of each entry, in order of registration
+  PDC_Obiekt** obiekty = nullptr;       // the object of each entry
+  std::int16_t* indeks = nullptr;       // open addressing over the IDs: entry number, or -1
+  int pojemnosc = 0;
+  int maska_indeksu = 0;                // the index has maska_indeksu + 1 slots, a power of 2
+  int przesuniecie = 0;                 // 16 less the bits of a slot number
   Mapa_klas* mapa_klas = nullptr;
   std::int16_t ile = 0;
-  const char* niekompletna = nullptr;  // why the table lacks objects it should hold, if it does
-  const char* przyczyna = nullptr;     // why the last save or load failed, when not an errno
-  int blad = 0;                        // the errno of the last failed save or load
+  const char* bez_pojemnosci = nullptr;  // why the table has no capacity, if it has none
+  const char* niekompletna = nullptr;    // why the table lacks objects it should hold, if it does
+  const char* przyczyna = nullptr;       // why the last save or load failed, when not an errno
+  int blad = 0;                          // the errno of the last failed save or load
 };
 
 #endif
