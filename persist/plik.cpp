@@ -2,7 +2,9 @@
 #include "plik.h"
 
 #include <cerrno>
-#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <locale>
 #include <cstdlib>
 #include <cstring>
 
@@ -102,93 +104,188 @@ char* Rozwiaz_cel(const char* nazwa) {
   return std::strcpy(kopia, nazwa);
 }
 
-// The permission bits the new file takes: those of the file it replaces, or of a new file.
-mode_t Prawa_dostepu(const char* cel) {
-  struct stat st;
-  if (stat(cel, &st) == 0) return st.st_mode & 07777;
+// The permission bits of a new file: 0666 less the umask.
+mode_t Prawa_nowego_pliku() {
   const mode_t maska = umask(0);
   umask(maska);
   return 0666 & ~maska;
 }
 
-// Makes the rename itself durable; a folder that cannot be synced is not an error.
-void Utrwal_folder(const char* cel) {
-  const char* ukosnik = std::strrchr(cel, '/');
-  char folder[PATH_MAX];
-  if (ukosnik == nullptr) {
-    std::strcpy(folder, ".");
-  } else if (ukosnik == cel) {
-    std::strcpy(folder, "/");
-  } else if (static_cast<std::size_t>(ukosnik - cel) < sizeof folder) {
-    std::memcpy(folder, cel, static_cast<std::size_t>(ukosnik - cel));
-    folder[ukosnik - cel] = '\0';
-  } else {
-    return;
+// The last component of a path.
+const char* Nazwa_w_folderze(const char* sciezka) {
+  const char* ukosnik = std::strrchr(sciezka, '/');
+  return ukosnik != nullptr ? ukosnik + 1 : sciezka;
+}
+
+constexpr char wzor[] = ".XXXXXX";
+constexpr int dlugosc_wzoru = sizeof wzor - 1;
+
+// Replaces the six X at the end of tekst by letters and digits that differ from call to call.
+void Losuj_przyrostek(char* tekst) {
+  static const char znaki[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static unsigned long long stan = 0;
+  timespec teraz = {};
+  clock_gettime(CLOCK_REALTIME, &teraz);
+  stan += static_cast<unsigned long long>(teraz.tv_nsec) ^
+          (static_cast<unsigned long long>(getpid()) << 32) ^ 0x9e3779b97f4a7c15ull;
+  unsigned long long x = stan;
+  char* koniec = tekst + std::strlen(tekst);
+  for (char* znak = koniec - 6; znak < koniec; ++znak) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 29;
+    *znak = znaki[x % (sizeof znaki - 1)];
   }
-  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 }  // namespace
 
 Plik_zastepczy::Plik_zastepczy(const char* nazwa) : strumien(&bufor) {
+  strumien.imbue(std::locale::classic());
   cel = Rozwiaz_cel(nazwa);
   if (cel == nullptr) {
     Niepowodzenie(errno);
     return;
   }
-  static const char wzor[] = ".XXXXXX";
+  nazwa_celu = Nazwa_w_folderze(cel);
   tymczasowa = static_cast<char*>(std::malloc(std::strlen(cel) + sizeof wzor));
   if (tymczasowa == nullptr) {
     Niepowodzenie(ENOMEM);
     return;
   }
   std::strcat(std::strcpy(tymczasowa, cel), wzor);
-  fd = mkostemp(tymczasowa, O_CLOEXEC);
-  if (fd < 0) {
-    Niepowodzenie(errno);
-    std::free(tymczasowa);
-    tymczasowa = nullptr;
+  nazwa_tymczasowa = tymczasowa + (nazwa_celu - cel);
+  // The folder: everything before the last component ("." when there is none, "/" for a file
+  // at the root), cut out of tymczasowa for the open, then put back.
+  char* koniec_folderu = tymczasowa + (nazwa_celu - cel);
+  const char* sciezka_folderu = tymczasowa;
+  if (koniec_folderu == tymczasowa) {
+    sciezka_folderu = ".";
+  } else if (koniec_folderu - 1 == tymczasowa) {
+    sciezka_folderu = "/";
+  } else {
+    koniec_folderu[-1] = '\0';
+  }
+  folder = open(sciezka_folderu, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int blad_folderu = errno;
+  if (sciezka_folderu == tymczasowa) koniec_folderu[-1] = '/';
+  if (folder < 0) {
+    Niepowodzenie(blad_folderu);
     return;
   }
-  if (fchmod(fd, Prawa_dostepu(cel)) != 0) {
-    Niepowodzenie(errno);
-    return;
-  }
+  if (!Sprawdz_cel()) return;
+  if (!Otworz_nienazwany()) return;
   bufor.Nadaj_fd(fd);
+}
+
+int Plik_zastepczy::Sprawdz_cel() {
+  struct stat st;
+  if (fstatat(folder, nazwa_celu, &st, 0) != 0) {
+    return errno == ENOENT ? 1 : Niepowodzenie(errno);
+  }
+  // Only what an in-place write could open and would leave a regular file is replaced: never a
+  // FIFO or a device (it is not even opened), never a file the user may not write.
+  if (S_ISDIR(st.st_mode)) return Niepowodzenie(EISDIR);
+  if (!S_ISREG(st.st_mode)) return Niepowodzenie(0, "Not a regular file");
+  if (faccessat(folder, nazwa_celu, W_OK, AT_EACCESS) != 0) return Niepowodzenie(errno);
+  istnial = 1;
+  prawa = st.st_mode & 07777;
+  return 1;
+}
+
+int Plik_zastepczy::Otworz_nienazwany() {
+  fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A file system without unnamed files answers one of these.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Otworz_nazwany();
+    return Niepowodzenie(errno);
+  }
+  nienazwany = 1;
+  if (istnial && fchmod(fd, prawa) != 0) return Niepowodzenie(errno);
+  return 1;
+}
+
+int Plik_zastepczy::Otworz_nazwany() {
+  // The name exists from here until the rename or the removal: signals wait until then.
+  Wstrzymaj_sygnaly();
+  fd = mkostemp(tymczasowa, O_CLOEXEC);
+  if (fd < 0) return Niepowodzenie(errno);
+  nazwany = 1;
+  if (fchmod(fd, istnial ? prawa : Prawa_nowego_pliku()) != 0) return Niepowodzenie(errno);
+  return 1;
+}
+
+int Plik_zastepczy::Nazwij() {
+  char sciezka_fd[32];
+  std::snprintf(sciezka_fd, sizeof sciezka_fd, "/proc/self/fd/%d", fd);
+  for (int proba = 0; proba < 100; ++proba) {
+    Losuj_przyrostek(tymczasowa);
+    if (linkat(AT_FDCWD, sciezka_fd, folder, nazwa_tymczasowa, AT_SYMLINK_FOLLOW) == 0 ||
+        (errno == ENOENT && linkat(fd, "", folder, nazwa_tymczasowa, AT_EMPTY_PATH) == 0)) {
+      nazwany = 1;
+      return 1;
+    }
+    if (errno != EEXIST) return Niepowodzenie(errno);
+  }
+  return Niepowodzenie(EEXIST);
+}
+
+void Plik_zastepczy::Wstrzymaj_sygnaly() {
+  if (wstrzymane) return;
+  // Every signal that can be held; the faults of the program itself are left to strike.
+  sigset_t wszystkie;
+  sigfillset(&wszystkie);
+  for (int sygnal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&wszystkie, sygnal);
+  if (pthread_sigmask(SIG_BLOCK, &wszystkie, &poprzednia_maska) == 0) wstrzymane = 1;
+}
+
+void Plik_zastepczy::Wznow_sygnaly() {
+  if (!wstrzymane) return;
+  wstrzymane = 0;
+  pthread_sigmask(SIG_SETMASK, &poprzednia_maska, nullptr);  // a held signal strikes here
 }
 
 Plik_zastepczy::~Plik_zastepczy() {
   if (fd >= 0) close(fd);
-  if (tymczasowa != nullptr && !zatwierdzony) unlink(tymczasowa);
+  if (nazwany) unlinkat(folder, nazwa_tymczasowa, 0);
+  Wznow_sygnaly();
+  if (folder >= 0) close(folder);
   std::free(tymczasowa);
   std::free(cel);
 }
 
-int Plik_zastepczy::Niepowodzenie(int _blad) {
-  if (blad == 0) blad = _blad;
+int Plik_zastepczy::Niepowodzenie(int _blad, const char* _przyczyna) {
+  if (blad == 0 && przyczyna == nullptr) {
+    blad = _blad;
+    przyczyna = _przyczyna;
+  }
   strumien.setstate(std::ios::badbit);
   return 0;
 }
 
 int Plik_zastepczy::Zatwierdz() {
-  if (fd < 0 || blad != 0) return 0;
+  if (fd < 0 || blad != 0 || przyczyna != nullptr) return 0;
   strumien.flush();
   if (bufor.Blad() != 0) return Niepowodzenie(bufor.Blad());
   if (!strumien) return Niepowodzenie(EIO);
   if (fsync(fd) != 0) return Niepowodzenie(errno);
+  if (nienazwany) {
+    Wstrzymaj_sygnaly();
+    if (!Nazwij()) return 0;
+  }
+  if (renameat(folder, nazwa_tymczasowa, folder, nazwa_celu) != 0) return Niepowodzenie(errno);
+  nazwany = 0;
+  Wznow_sygnaly();
   const int zamkniety = close(fd);
   fd = -1;
   if (zamkniety != 0) return Niepowodzenie(errno);
-  if (rename(tymczasowa, cel) != 0) return Niepowodzenie(errno);
-  zatwierdzony = 1;
-  Utrwal_folder(cel);
+  // The rename itself reaches stable storage with the folder.
+  if (fsync(folder) != 0) return Niepowodzenie(errno);
   return 1;
 }
 
 Plik_do_odczytu::Plik_do_odczytu(const char* nazwa) : strumien(&bufor) {
+  strumien.imbue(std::locale::classic());
   fd = open(nazwa, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     blad = errno;

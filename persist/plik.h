@@ -1,11 +1,13 @@
 // Files under the object table: an output file that replaces its target only once complete,
-// and an input file that can go back over what the scanner just read. Neither allocates.
+// and an input file that can go back over what the scanner just read.
 #ifndef PLIK_H
 #define PLIK_H
 
 #include <istream>
 #include <ostream>
 #include <streambuf>
+
+#include <signal.h>
 
 // Stream buffer that writes to a file descriptor, which it does not own. A flush hands the
 // bytes to the system at once. After the first failed write every later one fails too, and
@@ -53,12 +55,25 @@ class Bufor_odczytu : public std::streambuf {
   char dane[65536];        // an object file of a full table fits, and is read in one call
 };
 
-// A file written under a temporary name beside its target and renamed over the target by
-// Zatwierdz. Until then, and when anything fails, an earlier file of the target's name stays
-// byte for byte as it was; a temporary file that was not renamed is removed by the destructor.
-// The new file takes the permission bits of the file it replaces (of a new file: 0666 less the
-// umask). A target that is a symbolic link is followed: the file it points to is replaced and
-// the link stays; a link that points nowhere cannot be written. Not copyable.
+// The new content of a file, written where no one sees it and put in place of the target by
+// Zatwierdz only once it is complete and on stable storage. Until then, and when anything
+// fails, an earlier file of the target's name stays byte for byte as it was, and nothing is
+// left behind:
+// - the content goes to an unnamed file in the target's folder, which vanishes with the
+//   process whatever ends it; Zatwierdz syncs it, gives it a temporary name beside the target
+//   (name.XXXXXX), renames it over the target and syncs the folder. Only a SIGKILL or a power
+//   cut between the naming and the rename can leave that one temporary file, complete;
+// - on a file system without unnamed files, the content goes to the named temporary file from
+//   the start, and a SIGKILL or a power cut while it is written leaves it behind;
+// - every catchable signal is held while a temporary name exists, and acted on once the file
+//   is renamed or removed.
+// A target that exists must be a regular file the user may write, as for an in-place write:
+// anything else (a folder, a FIFO, a device, a read-only file) is refused before anything is
+// written. A target that is a symbolic link is followed: the file it points to is replaced and
+// the link stays; a link that points nowhere cannot be written. The new file is a new inode
+// (other hard links keep the old content) and takes the permission bits of the file it replaces
+// (of a new file: 0666 less the umask). The folder must be readable, so that it can be synced.
+// Not copyable.
 class Plik_zastepczy {
  public:
   explicit Plik_zastepczy(const char* nazwa);
@@ -66,30 +81,51 @@ class Plik_zastepczy {
   Plik_zastepczy(const Plik_zastepczy&) = delete;
   Plik_zastepczy& operator=(const Plik_zastepczy&) = delete;
 
-  // 1 when the temporary file was created; otherwise 0, with the cause in Blad().
+  // 1 when the file to write was created; otherwise 0, with the cause in Blad() and
+  // Przyczyna().
   int Otwarty() const { return fd >= 0; }
+  // The stream to write to; it formats in the classic locale.
   std::ostream& Strumien() { return strumien; }
 
-  // Flushes everything written to stable storage, then renames the file over the target.
-  // 1 on success; otherwise 0, with the cause in Blad().
+  // Flushes everything written to stable storage, then puts the file in place of the target.
+  // 1 on success; otherwise 0, with the cause in Blad(). When only the sync of the folder
+  // failed, the target has been replaced but the replacement may not survive a power cut.
   int Zatwierdz();
 
   // The errno of the first failure, a failed write included, or 0.
   int Blad() const { return blad != 0 ? blad : bufor.Blad(); }
+  // The cause of a failure that no errno names (a target that is not a regular file), or null.
+  const char* Przyczyna() const { return przyczyna; }
 
  private:
-  int Niepowodzenie(int _blad);
+  int Niepowodzenie(int _blad, const char* _przyczyna = nullptr);
+  int Sprawdz_cel();
+  int Otworz_nienazwany();
+  int Otworz_nazwany();
+  int Nazwij();
+  void Wstrzymaj_sygnaly();
+  void Wznow_sygnaly();
 
-  char* cel = nullptr;         // the file to replace, symbolic links resolved (malloc'd)
-  char* tymczasowa = nullptr;  // the temporary file beside it (malloc'd)
+  char* cel = nullptr;             // the file to replace, symbolic links resolved (malloc'd)
+  const char* nazwa_celu = "";     // its last component, within cel
+  char* tymczasowa = nullptr;      // cel and ".XXXXXX": the temporary name (malloc'd)
+  const char* nazwa_tymczasowa = "";  // its last component, within tymczasowa
+  int folder = -1;                 // the target's folder, open for the *at calls and its sync
   int fd = -1;
+  int nienazwany = 0;              // 1 when fd is an unnamed file
+  int nazwany = 0;                 // 1 while the temporary name exists and is ours to remove
+  int istnial = 0;                 // 1 when the target exists; prawa then holds its bits
+  unsigned prawa = 0;
+  int wstrzymane = 0;              // 1 while signals are held; poprzednia_maska is the mask before
+  sigset_t poprzednia_maska;
   int blad = 0;
-  int zatwierdzony = 0;
+  const char* przyczyna = nullptr;
   Bufor_zapisu bufor;
   std::ostream strumien;
 };
 
-// An object file opened for reading. Not copyable.
+// An object file opened for reading, through a stream that reads in the classic locale. Not
+// copyable.
 class Plik_do_odczytu {
  public:
   explicit Plik_do_odczytu(const char* nazwa);
