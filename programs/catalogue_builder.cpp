@@ -5,6 +5,7 @@
 
 #include "konsola.h"
 #include "m_bibl.h"
+#include "proces.h"
 #include "operacje.h"
 #include "rejestry.h"
 #include "tab_ob.h"
@@ -32,6 +33,7 @@ int Zapisz_katalog(Tablica_obiektow& tablica_obiektow, Mapa_bibl* mapa_bibl) {
 }  // namespace
 
 int main() {
+  Przygotuj_proces();
   Wyczysc_ekran();
 
   Wstaw_tytul("Tytul4", "4", "4");
@@ -69,5 +71,6 @@ int main() {
   Oproznij_rejestry();
   Czekaj_na_klawisz();
   delete mapa_bibl;
-  return zapisany ? 0 : 1;
+  const int wypisany = Zakoncz_wyjscie("catalogue_builder");
+  return zapisany && wypisany ? 0 : 1;
 }

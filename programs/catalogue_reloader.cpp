@@ -5,6 +5,7 @@
 
 #include "konsola.h"
 #include "m_bibl.h"
+#include "proces.h"
 #include "rejestry.h"
 #include "tab_ob.h"
 
@@ -21,6 +22,7 @@ void Zglos(const char* czynnosc, const char* plik, const char* przyczyna) {
 }  // namespace
 
 int main() {
+  Przygotuj_proces();
   Wyczysc_ekran();
 
   int udany = 1;
@@ -49,5 +51,6 @@ int main() {
   Oproznij_rejestry();
   Czekaj_na_klawisz();
   delete mapa_bibl;
+  if (!Zakoncz_wyjscie("catalogue_reloader")) udany = 0;
   return udany ? 0 : 1;
 }

@@ -1,0 +1,42 @@
+// Signals, standard descriptors and standard output of both programs.
+#include "proces.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "plik.h"
+
+namespace {
+
+Bufor_zapisu wyjscie;                   // std::cout's buffer from Przygotuj_proces on
+std::streambuf* bufor_cout = nullptr;   // the one it had before
+
+}  // namespace
+
+void Przygotuj_proces() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  // The lowest free number is the one open() gives, so each closed descriptor is filled in turn.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    }
+  }
+  wyjscie.Nadaj_fd(STDOUT_FILENO);
+  bufor_cout = std::cout.rdbuf(&wyjscie);
+}
+
+int Zakoncz_wyjscie(const char* program) {
+  std::cout.flush();
+  if (bufor_cout != nullptr) std::cout.rdbuf(bufor_cout);
+  bufor_cout = nullptr;
+  const int blad = wyjscie.Blad();
+  if (blad == 0 || blad == EPIPE) return 1;
+  std::cerr << program << ": cannot write standard output: " << std::strerror(blad) << '\n';
+  return 0;
+}

@@ -1,0 +1,21 @@
+// What both programs do to the process around their scenario: the signals and standard
+// descriptors they start with, and the report of standard output that could not be written.
+#ifndef PROCES_H
+#define PROCES_H
+
+// Called first in main. Ignores SIGPIPE (a reader of the output that went away must not end
+// the run before its save) and SIGXFSZ (a file size limit then fails the save's write, which
+// the save reports, instead of killing the process). Opens /dev/null on a standard descriptor
+// that is closed, so that no file the program opens takes its number: standard input
+// write-only and standard output and error read-only, so that using them fails as on a closed
+// descriptor. Sends std::cout through a buffer that writes each flushed line to standard
+// output with one write and remembers the first error.
+void Przygotuj_proces();
+
+// Called last in main, after everything was printed: flushes std::cout and gives it its own
+// buffer back. Returns 1 when all output was written, or when only a reader that went away
+// (EPIPE) lost it; otherwise writes one line, "program: cannot write standard output: reason",
+// on standard error and returns 0.
+int Zakoncz_wyjscie(const char* program);
+
+#endif
