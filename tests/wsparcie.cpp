@@ -3,7 +3,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,45 +110,84 @@ Klawisze::~Klawisze() {
 
 long Klawisze::Przeczytane() const { return static_cast<long>(lseek(plik, 0, SEEK_CUR)); }
 
+bool Mozna_jako_nobody() {
+  if (geteuid() != 0) return true;
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) _exit(setgid(uid_nobody) == 0 && setuid(uid_nobody) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 Wynik_programu Uruchom(const std::string& program, const std::string& folder,
-                       const std::string& wejscie, bool zamknij_wejscie) {
-  const std::string plik_wejscia = folder + "/.wejscie";
-  const std::string plik_wyjscia = folder + "/.wyjscie";
-  const std::string plik_bledow = folder + "/.bledy";
-  Zapisz_plik(plik_wejscia, wejscie);
+                       const Opcje_uruchomienia& opcje) {
+  Folder_tymczasowy wymiana;
+  const std::string plik_wejscia = wymiana / "wejscie";
+  const std::string plik_wyjscia = opcje.wyjscie_do.empty() ? wymiana / "wyjscie" : opcje.wyjscie_do;
+  const std::string plik_bledow = wymiana / "bledy";
+  Zapisz_plik(plik_wejscia, opcje.wejscie);
+  std::vector<std::string> polecenie = opcje.przed;
+  polecenie.push_back(program);
+  std::vector<char*> argv;
+  for (std::string& slowo : polecenie) argv.push_back(&slowo[0]);
+  argv.push_back(nullptr);
   // The child reads the parent's open file, so its offset afterwards counts the keys taken.
   const int we = open(plik_wejscia.c_str(), O_RDONLY);
   if (we < 0) throw std::runtime_error("cannot open " + plik_wejscia);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    // The world of a command a shell starts: default dispositions, nothing blocked.
+    for (int sygnal = 1; sygnal < NSIG; ++sygnal) signal(sygnal, SIG_DFL);
+    sigset_t zadne;
+    sigemptyset(&zadne);
+    sigprocmask(SIG_SETMASK, &zadne, nullptr);
     if (chdir(folder.c_str()) != 0) _exit(126);
-    if (zamknij_wejscie) {
+    const int wy = open(plik_wyjscia.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int bl = open(plik_bledow.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (wy < 0 || bl < 0) _exit(126);
+    if (opcje.zamknij_wejscie) {
       close(STDIN_FILENO);
     } else {
       dup2(we, STDIN_FILENO);
     }
-    close(we);
-    const int wy = open(plik_wyjscia.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int bl = open(plik_bledow.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(wy, STDOUT_FILENO);
+    if (opcje.zamknij_wyjscie) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(wy, STDOUT_FILENO);
+    }
     dup2(bl, STDERR_FILENO);
+    close(we);
     close(wy);
     close(bl);
+    if (opcje.limit_rozmiaru >= 0) {
+      const rlimit limit = {static_cast<rlim_t>(opcje.limit_rozmiaru),
+                            static_cast<rlim_t>(opcje.limit_rozmiaru)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (opcje.jako_nobody && geteuid() == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(uid_nobody) != 0 || setuid(uid_nobody) != 0) _exit(126);
+    }
     alarm(60);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   Wynik_programu wynik;
   wynik.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  wynik.wyjscie = Czytaj_plik(plik_wyjscia);
+  wynik.wyjscie = opcje.wyjscie_do.empty() ? Czytaj_plik(plik_wyjscia) : "";
   wynik.bledy = Czytaj_plik(plik_bledow);
   wynik.przeczytane = static_cast<long>(lseek(we, 0, SEEK_CUR));
   close(we);
-  unlink(plik_wejscia.c_str());
-  unlink(plik_wyjscia.c_str());
-  unlink(plik_bledow.c_str());
   return wynik;
+}
+
+Wynik_programu Uruchom(const std::string& program, const std::string& folder,
+                       const std::string& wejscie, bool zamknij_wejscie) {
+  Opcje_uruchomienia opcje;
+  opcje.wejscie = wejscie;
+  opcje.zamknij_wejscie = zamknij_wejscie;
+  return Uruchom(program, folder, opcje);
 }

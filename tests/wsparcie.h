@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // Path of a file kept with the tests (tests/dane).
 std::string Dane(const std::string& nazwa);
@@ -69,8 +70,33 @@ struct Wynik_programu {
   long przeczytane;     // bytes of standard input taken (key presses)
 };
 
-// Runs program in folder with standard input from a file holding wejscie (or closed, when
-// zamknij_wejscie is set) and returns what it printed. Gives up after 60 seconds.
+// How a program is run: what it reads and where its output goes, and the limits and rights it
+// runs with. The program always starts with every signal at its default disposition and none
+// blocked, as a shell starts a command, whatever the test process has changed.
+struct Opcje_uruchomienia {
+  std::string wejscie;            // standard input: a file holding this text ...
+  bool zamknij_wejscie = false;   // ... or closed
+  std::string wyjscie_do;         // a file to send standard output to (its text is then not
+                                  // kept); empty: standard output is captured
+  bool zamknij_wyjscie = false;   // standard output closed
+  long limit_rozmiaru = -1;       // RLIMIT_FSIZE in bytes, or -1 for none
+  bool jako_nobody = false;       // run as the user nobody (see Mozna_jako_nobody)
+  std::vector<std::string> przed; // a command that runs the program (strace and its options)
+};
+
+// Whether a program can be run as the user nobody here: when this process runs as root and may
+// change its user. An ordinary user needs no change.
+bool Mozna_jako_nobody();
+// The user ID of nobody.
+constexpr unsigned uid_nobody = 65534;
+
+// Runs program in folder and returns what it printed. Standard input, output and error are
+// files outside folder, which the program's view of its folder never includes. Gives up after
+// 60 seconds.
+Wynik_programu Uruchom(const std::string& program, const std::string& folder,
+                       const Opcje_uruchomienia& opcje);
+// The same with standard input from a file holding wejscie (or closed, when zamknij_wejscie is
+// set).
 Wynik_programu Uruchom(const std::string& program, const std::string& folder,
                        const std::string& wejscie = "", bool zamknij_wejscie = false);
 
