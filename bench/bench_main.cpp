@@ -1,5 +1,6 @@
 // Entry point of katalog_bench, which runs every benchmark with Google Benchmark's command line.
-// It makes the scratch folder and the catalogues first and removes the folder at the end.
+// It makes the scratch folder, the catalogues and the graphs first and removes the folder at
+// the end.
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   pomiar::Przygotuj_folder(nadrzedny);
-  if (!pomiar::Przygotuj_katalogi()) {
+  if (!pomiar::Przygotuj_katalogi() || !pomiar::Przygotuj_grafy()) {
+    pomiar::Usun_grafy();
     pomiar::Usun_folder();
     return 1;
   }
@@ -30,11 +32,19 @@ int main(int argc, char** argv) {
 #else
   benchmark::AddCustomContext("boost_serialization", "no");
 #endif
+#ifdef KATALOG_BENCH_CEREAL
+  pomiar::Zarejestruj_benchmarki_cereal();
+  benchmark::AddCustomContext("cereal", "yes");
+#else
+  benchmark::AddCustomContext("cereal", "no");
+#endif
+  pomiar::Zarejestruj_benchmarki_skali();
   pomiar::Zarejestruj_benchmarki_rejestrow();
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   Oproznij_rejestry();
+  pomiar::Usun_grafy();
   pomiar::Usun_folder();
   return 0;
 }

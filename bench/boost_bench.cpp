@@ -1,6 +1,6 @@
-// The two catalogues saved and loaded through Boost.Serialization's text archive, for comparison.
-// They are plain structs with raw pointers, saved to a file and loaded back with tracked
-// pointers: what a C++ user would reach for.
+// The two catalogues and the scaling graphs saved and loaded through Boost.Serialization's text
+// archive, for comparison. They are plain structs with raw pointers, saved to a file and loaded
+// back with tracked pointers: what a C++ user would reach for.
 #include "benchmarks.h"
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <boost/serialization/vector.hpp>
 
 #include "fixtures.h"
+#include "graf.h"
 #include "rejestry.h"
 
 namespace pomiar {
@@ -93,16 +94,18 @@ void Odwzoruj_rejestry(Katalog_lustro& lustro) {
   }
 }
 
-void Zapisz(const Katalog_lustro& lustro, const std::string& sciezka) {
+template <class Obiekt>
+void Zapisz(const Obiekt& obiekt, const std::string& sciezka) {
   std::ofstream plik(sciezka);
   boost::archive::text_oarchive archiwum(plik);
-  archiwum << lustro;
+  archiwum << obiekt;
 }
 
-void Wczytaj(Katalog_lustro& lustro, const std::string& sciezka) {
+template <class Obiekt>
+void Wczytaj(Obiekt& obiekt, const std::string& sciezka) {
   std::ifstream plik(sciezka);
   boost::archive::text_iarchive archiwum(plik);
-  archiwum >> lustro;
+  archiwum >> obiekt;
 }
 
 int Wczytany_caly(const Katalog_lustro& lustro, const Katalog& k) {
@@ -172,9 +175,96 @@ void BM_BoostSaveLoad(benchmark::State& state, Rodzaj rodzaj) {
   }
 }
 
+// A node of a scaling graph (graf.h): its number and the node it links to, not owned.
+struct Wezel_lustro {
+  std::int16_t numer = 0;
+  Wezel_lustro* poprzedni = nullptr;
+  template <class Archiwum>
+  void serialize(Archiwum& a, unsigned) {
+    a & numer & poprzedni;
+  }
+};
+
+// The n - 1 nodes of a graph of n objects, in order; owns them.
+struct Graf_lustro {
+  std::vector<Wezel_lustro*> wezly;
+
+  Graf_lustro() = default;
+  Graf_lustro(const Graf_lustro&) = delete;
+  Graf_lustro& operator=(const Graf_lustro&) = delete;
+  ~Graf_lustro() { Oproznij(); }
+
+  void Oproznij() {
+    for (Wezel_lustro* w : wezly) delete w;
+    wezly.clear();
+  }
+
+  template <class Archiwum>
+  void serialize(Archiwum& a, unsigned) {
+    a & wezly;
+  }
+};
+
+void Zbuduj_graf(Graf_lustro& graf, int n) {
+  for (int i = 0; i < n - 1; ++i) {
+    Wezel_lustro* w = new Wezel_lustro;
+    w->numer = Numer(i);
+    w->poprzedni = Poprzednik(i) >= 0 ? graf.wezly[static_cast<std::size_t>(Poprzednik(i))] : nullptr;
+    graf.wezly.push_back(w);
+  }
+}
+
+int Zgodny(const Graf_lustro& graf, int n) {
+  if (static_cast<int>(graf.wezly.size()) != n - 1) return 0;
+  for (int i = 0; i < n - 1; ++i) {
+    const Wezel_lustro* w = graf.wezly[static_cast<std::size_t>(i)];
+    const int p = Poprzednik(i);
+    if (w->numer != Numer(i) || w->poprzedni != (p >= 0 ? graf.wezly[static_cast<std::size_t>(p)] : nullptr)) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void BM_ScaleBoostSave(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string cel = Sciezka("Scale_" + std::to_string(n) + "_boost_save.txt");
+  Graf_lustro graf;
+  Zbuduj_graf(graf, n);
+  for (auto _ : state) Zapisz(graf, cel);
+}
+
+// Manual time: the load; deleting the nodes afterwards is not timed.
+void BM_ScaleBoostLoad(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string plik = Sciezka("Scale_" + std::to_string(n) + "_boost_load.txt");
+  {
+    Graf_lustro graf;
+    Zbuduj_graf(graf, n);
+    Zapisz(graf, plik);
+  }
+  Graf_lustro graf;
+  for (auto _ : state) {
+    const Zegar::time_point od = Zegar::now();
+    Wczytaj(graf, plik);
+    const Zegar::time_point az = Zegar::now();
+    state.SetIterationTime(Sekundy(od, az));
+    if (!Zgodny(graf, n)) {
+      state.SkipWithError("the text archive did not load the graph back");
+      break;
+    }
+    graf.Oproznij();
+  }
+}
+
 }  // namespace
 
 void Zarejestruj_benchmarki_boost() {
+  const auto rozmiary = [](benchmark::internal::Benchmark* b) {
+    for (const int n : rozmiary_grafow) b->Arg(n);
+  };
+  benchmark::RegisterBenchmark("Scale/Boost/Save", BM_ScaleBoostSave)->Apply(rozmiary)->UseRealTime();
+  benchmark::RegisterBenchmark("Scale/Boost/Load", BM_ScaleBoostLoad)->Apply(rozmiary)->UseManualTime();
   for (const Rodzaj rodzaj : {Rodzaj::Builder, Rodzaj::Table100}) {
     const std::string n = "/" + Podaj_katalog(rodzaj).nazwa;
     benchmark::RegisterBenchmark(("Boost/Save" + n).c_str(), BM_BoostSave, rodzaj)->UseRealTime();

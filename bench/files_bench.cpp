@@ -2,14 +2,15 @@
 // The floors write and read the same bytes with bare system calls.
 #include "benchmarks.h"
 
-#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,32 +80,45 @@ int Zapisz_zwyczajnie(const char* cel, const std::string& bajty, const Kawalki& 
 }
 
 // The write of the file with the system calls of Plik_zastepczy and nothing else: the
-// symbolic-link check of the target, a temporary file beside it given the target's permission
-// bits, the writes, fsync, close, rename over the target and fsync of the folder. Without
-// utrwal, the two fsync calls are left out (the folder is still opened and closed), which
-// tells the cost of the flushes to stable storage from that of the temporary name and rename.
+// symbolic-link check of the target, the folder opened, the target's type and write permission
+// checked, an unnamed file in the folder given the target's permission bits, the writes, fsync,
+// signals held, the file linked under a temporary name beside the target and renamed over it,
+// signals released, close, fsync of the folder. Without utrwal, the two fsync calls are left
+// out, which tells the cost of the flushes to stable storage from that of the rest.
 int Zapisz_atomowo(const char* cel, const std::string& bajty, const Kawalki& kawalki,
                    int utrwal = 1) {
   struct stat st;
   if (lstat(cel, &st) == 0 && S_ISLNK(st.st_mode)) return 0;  // the targets here are files
-  char tymczasowa[PATH_MAX];
-  std::snprintf(tymczasowa, sizeof tymczasowa, "%s.XXXXXX", cel);
-  const int fd = mkostemp(tymczasowa, O_CLOEXEC);
-  if (fd < 0) return 0;
-  const mode_t prawa = stat(cel, &st) == 0 ? (st.st_mode & 07777) : 0644;
-  int udany = fchmod(fd, prawa) == 0 && Zapisz_kawalki(fd, bajty, kawalki) &&
-              (!utrwal || fsync(fd) == 0);
-  udany = close(fd) == 0 && udany;
-  if (!udany || rename(tymczasowa, cel) != 0) {
-    unlink(tymczasowa);
+  const char* ukosnik = std::strrchr(cel, '/');
+  const std::string sciezka_folderu = ukosnik != nullptr ? std::string(cel, ukosnik) : ".";
+  const char* nazwa = ukosnik != nullptr ? ukosnik + 1 : cel;
+  const int folder = open(sciezka_folderu.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return 0;
+  const int istnieje = fstatat(folder, nazwa, &st, 0) == 0;
+  if (istnieje && (!S_ISREG(st.st_mode) || faccessat(folder, nazwa, W_OK, AT_EACCESS) != 0)) {
+    close(folder);
     return 0;
   }
-  const int folder = open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    if (utrwal) fsync(folder);
-    close(folder);
+  const int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  int udany = fd >= 0 && (!istnieje || fchmod(fd, st.st_mode & 07777) == 0) &&
+              Zapisz_kawalki(fd, bajty, kawalki) && (!utrwal || fsync(fd) == 0);
+  sigset_t wszystkie;
+  sigset_t poprzednia;
+  sigfillset(&wszystkie);
+  pthread_sigmask(SIG_BLOCK, &wszystkie, &poprzednia);
+  char sciezka_fd[32];
+  std::snprintf(sciezka_fd, sizeof sciezka_fd, "/proc/self/fd/%d", fd);
+  const std::string tymczasowa = std::string(nazwa) + ".floor1";
+  udany = udany && linkat(AT_FDCWD, sciezka_fd, folder, tymczasowa.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  if (udany && renameat(folder, tymczasowa.c_str(), folder, nazwa) != 0) {
+    unlinkat(folder, tymczasowa.c_str(), 0);
+    udany = 0;
   }
-  return 1;
+  pthread_sigmask(SIG_SETMASK, &poprzednia, nullptr);
+  if (fd >= 0) udany = close(fd) == 0 && udany;
+  if (udany && utrwal) udany = fsync(folder) == 0;
+  close(folder);
+  return udany;
 }
 
 void BM_Save(benchmark::State& state, Rodzaj rodzaj) {

@@ -3,10 +3,13 @@
 that run.sh writes, and prints one table.
 
 Usage: report.py --json LABEL=FILE [--json LABEL=FILE ...] --rss FILE [--note TEXT ...]
+                 [--plot FILE.svg]
 
 The first --json is the main run; a later one (the file benchmarks again on another file
 system) adds its own block of rows and ratios. The peak-memory file holds one line per run of a
-program: "name peak_kib exit_status helper_peak_kib".
+program: "name peak_kib exit_status helper_peak_kib". With --plot, the scaling curves and the
+bars of the 100-object table are drawn into an SVG with matplotlib (skipped with a message when
+it is missing).
 """
 
 import argparse
@@ -19,22 +22,34 @@ import sys
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 CATALOGUES = ("Builder", "Table100")
 SIZES = (100, 1000, 10000)
+GRAPH_SIZES = (100, 1000, 10000, 30000)
+SCALE_OURS = ("Register", "Save", "Load")  # each with a log-log slope target
+SCALE_OTHERS = ("Floor/OneRead", "Boost/Save", "Boost/Load")
+SLOPE_LIMIT = 1.15
 FILE_KINDS = ("Save", "Register", "Load", "LoadCycle", "LoadSetupTeardown", "SaveLoad",
               "Floor/LineFlush/Plain", "Floor/LineFlush/Atomic", "Floor/LineFlush/AtomicNoFsync",
               "Floor/OneWrite/Plain",
-              "Floor/OneWrite/Atomic", "Floor/OneRead", "Boost/Save", "Boost/Load", "Boost/SaveLoad")
+              "Floor/OneWrite/Atomic", "Floor/OneRead", "Boost/Save", "Boost/Load", "Boost/SaveLoad",
+              "Cereal/Save", "Cereal/Load")
 REGISTER_OPS = ("Wstaw_tytul", "Sortuj", "Szukaj_TKol1_linear", "Szukaj_TKol2_lower_bound",
                 "Szukaj_TKol3_exact")
 
 LEGEND = (
-    "Save: a new table, registration of both registers, Tablica_obiektow::Zapisz (mkostemp, fchmod,",
-    "  one write per line, fsync, close, rename, fsync of the folder). Load: manual time of",
+    "Save: a new table, registration of both registers, Tablica_obiektow::Zapisz (an unnamed file",
+    "  in the folder, fchmod, one write per line, fsync, linkat to a temporary name, rename, close,",
+    "  fsync of the folder). Load: manual time of",
     "  Tablica_obiektow::Odczytaj into empty registers; the class map is made before and the",
     "  registers are emptied after, untimed (LoadCycle - LoadSetupTeardown checks it). SaveLoad: both.",
     "Floors, with the very bytes the save writes, open and close timed: LineFlush = one write() per",
     "  line, OneWrite = one write(), OneRead = one read(); Plain = create-or-truncate, writes, close;",
     "  Atomic = the system calls of Zapisz listed above; AtomicNoFsync = the same without its two",
-    "  fsync calls. Boost: plain std::ofstream/std::ifstream, no fsync.",
+    "  fsync calls. Boost (text archive) and cereal (portable binary archive): plain",
+  "  std::ofstream/std::ifstream, no fsync; their loads are timed like Load.",
+  "Scale/<op>/n: a graph of n objects of the benchmarks' own class (one collection holding n - 1",
+  "  nodes, node i linking to node i / 2): Register = a table of capacity n and the collection's",
+  "  registration; Save = Register and Zapisz; Load = Odczytaj into an empty collection (manual",
+  "  time, deleting the nodes untimed); Floor/OneRead = open, one read() of the file, close.",
+  "  Slope = log(t(b) / t(a)) / log(b / a) between neighbouring sizes a and b: 1 is linear.",
     "Atomic replacement overhead = (LineFlush/Atomic - LineFlush/Plain) / (Save - that difference):",
     "  what the atomic replacement adds to the save it would otherwise be.",
 )
@@ -116,7 +131,18 @@ class Table:
             print(line)
 
 
-def file_rows(table, label, medians, cvs, boost):
+# The targets of a catalogue's load; the Builder catalogue's ratios are shown without one.
+LOAD_TARGETS = {"Table100": {"boost": 0.5, "floor": 4.5, "cereal": 0.8}}
+
+
+def load_ratio(table, name, value, limit, missing_note=""):
+    if limit is None:
+        table.ratio(name, value, note=missing_note if value is None else "")
+    else:
+        table.ratio(name, value, f"<= {limit:g}", limit, note=missing_note if value is None else "")
+
+
+def file_rows(table, label, medians, cvs, boost, cereal):
     get = medians.get
     for cat in CATALOGUES:
         table.section(f"{cat} ({label}): object file, floors and Boost; medians of real time")
@@ -134,14 +160,16 @@ def file_rows(table, label, medians, cvs, boost):
             table.time(f"{cat}: LoadCycle - LoadSetupTeardown (checks Load)", cycle - setup)
         table.ratio(f"{cat}: save / line-by-line-flush floor (atomic, as Zapisz)",
                     save / line_atomic if save and line_atomic else None, "<= 1.15", 1.15)
-        if boost:
-            bload = get(f"Boost/Load/{cat}")
-            table.ratio(f"{cat}: load / Boost text-archive load", load / bload if load and bload else None,
-                        "<= 0.8", 0.8)
-        else:
-            table.ratio(f"{cat}: load / Boost text-archive load", None, "<= 0.8", 0.8, note="no Boost")
-        table.ratio(f"{cat}: load / one-read floor", load / one_read if load and one_read else None,
-                    "<= 7", 7.0)
+        targets = LOAD_TARGETS.get(cat, {})
+        bload, cload = get(f"Boost/Load/{cat}"), get(f"Cereal/Load/{cat}")
+        load_ratio(table, f"{cat}: load / Boost text-archive load",
+                   load / bload if boost and load and bload else None, targets.get("boost"),
+                   "no Boost")
+        load_ratio(table, f"{cat}: load / one-read floor", load / one_read if load and one_read else None,
+                   targets.get("floor"))
+        load_ratio(table, f"{cat}: load / cereal portable-binary load",
+                   load / cload if cereal and load and cload else None, targets.get("cereal"),
+                   "no cereal")
         if None not in (save, line_atomic, line_plain):
             extra = line_atomic - line_plain
             table.time(f"{cat}: atomic replacement cost (line floors A - P)", extra)
@@ -161,6 +189,109 @@ def file_rows(table, label, medians, cvs, boost):
             table.ratio(f"{cat}: save / Boost text-archive save (no fsync)", save / get(f"Boost/Save/{cat}"))
         if boost and get(f"Boost/SaveLoad/{cat}") and get(f"SaveLoad/{cat}"):
             table.ratio(f"{cat}: save+load / Boost save+load", get(f"SaveLoad/{cat}") / get(f"Boost/SaveLoad/{cat}"))
+
+
+def slope(ta, tb, a, b):
+    return math.log(tb / ta) / math.log(b / a)
+
+
+def scale_rows(table, medians, cvs):
+    table.section("graphs of n objects of the benchmarks' own class; medians of real time")
+    for op in SCALE_OURS + SCALE_OTHERS:
+        for n in GRAPH_SIZES:
+            name = f"Scale/{op}/{n}"
+            if name in medians:
+                table.time(name, medians[name], cvs.get(name))
+    table.section("time per object (median / n)")
+    for op in SCALE_OURS + SCALE_OTHERS:
+        for n in GRAPH_SIZES:
+            t = medians.get(f"Scale/{op}/{n}")
+            if t:
+                table.time(f"Scale/{op}/{n} per object", t / n)
+    table.section("log-log slope of each cost between neighbouring n (1 = linear)")
+    for op in SCALE_OURS + SCALE_OTHERS:
+        ours = op in SCALE_OURS
+        for a, b in zip(GRAPH_SIZES, GRAPH_SIZES[1:]):
+            ta, tb = medians.get(f"Scale/{op}/{a}"), medians.get(f"Scale/{op}/{b}")
+            value = slope(ta, tb, a, b) if ta and tb else None
+            if ours:
+                table.ratio(f"Scale/{op}: slope {a} -> {b}", value, f"<= {SLOPE_LIMIT:g}", SLOPE_LIMIT)
+            elif value is not None:
+                table.ratio(f"Scale/{op}: slope {a} -> {b}", value)
+    table.section("load of a graph / one-read floor of its file")
+    for n in GRAPH_SIZES:
+        load, floor = medians.get(f"Scale/Load/{n}"), medians.get(f"Scale/Floor/OneRead/{n}")
+        if load and floor:
+            table.ratio(f"Scale/Load/{n} / Scale/Floor/OneRead/{n}", load / floor)
+        boost = medians.get(f"Scale/Boost/Load/{n}")
+        if load and boost:
+            table.ratio(f"Scale/Load/{n} / Scale/Boost/Load/{n}", load / boost)
+
+
+def plot(path, medians):
+    """The scaling curves and the 100-object table's bars, into an SVG; 0 when it cannot."""
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+    except ImportError:
+        print(f"report.py: matplotlib is missing: {path} is not drawn", file=sys.stderr)
+        return 0
+    plt.rcParams["svg.hashsalt"] = "katalog"  # the same ids from run to run
+    plt.rcParams["font.size"] = 9
+    figure, (curves, loads, saves) = plt.subplots(
+        1, 3, figsize=(13, 4.2), gridspec_kw={"width_ratios": [1.5, 1, 1]})
+    styles = {
+        "Register": ("object table: registration", "C0", "o", "-"),
+        "Save": ("object table: save (with 2 fsync)", "C1", "s", "-"),
+        "Load": ("object table: load", "C2", "^", "-"),
+        "Floor/OneRead": ("one read() of the file", "C7", "v", ":"),
+        "Boost/Save": ("Boost text archive: save (no fsync)", "C1", "s", "--"),
+        "Boost/Load": ("Boost text archive: load", "C2", "^", "--"),
+    }
+    for op, (label, colour, marker, line) in styles.items():
+        points = [(n, medians[f"Scale/{op}/{n}"] / n * 1e9) for n in GRAPH_SIZES
+                  if f"Scale/{op}/{n}" in medians]
+        if points:
+            curves.plot([p[0] for p in points], [p[1] for p in points], line, color=colour,
+                        marker=marker, label=label)
+    curves.set_xscale("log")
+    curves.set_yscale("log")
+    curves.set_xlabel("objects in the graph (n)")
+    curves.set_ylabel("time per object (ns)")
+    curves.set_title("Scaling: one collection and n - 1 linked nodes")
+    curves.grid(True, which="both", alpha=0.3)
+    curves.legend(fontsize=7, loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=2)
+
+    def bars(axes, title, unit, scale, entries):
+        shown = [(label, medians[name] / scale) for label, name in entries if name in medians]
+        labels = [e[0] for e in shown]
+        values = [e[1] for e in shown]
+        drawn = axes.bar(range(len(values)), values, color=[f"C{i}" for i in range(len(values))])
+        axes.bar_label(drawn, fmt="%.3g", fontsize=7)
+        axes.set_xticks(range(len(values)))
+        axes.set_xticklabels(labels, rotation=25, ha="right", fontsize=7)
+        axes.set_ylabel(unit)
+        axes.set_title(title)
+
+    bars(loads, "Load of the 100-object table", "µs", 1e-6, [
+        ("object table", "Load/Table100"),
+        ("Boost text", "Boost/Load/Table100"),
+        ("cereal binary", "Cereal/Load/Table100"),
+        ("one read()", "Floor/OneRead/Table100"),
+    ])
+    bars(saves, "Save of the 100-object table", "ms", 1e-3, [
+        ("object table", "Save/Table100"),
+        ("floor: write per line,\natomic, 2 fsync", "Floor/LineFlush/Atomic/Table100"),
+        ("floor: write per line,\nplain", "Floor/LineFlush/Plain/Table100"),
+        ("Boost text\n(no fsync)", "Boost/Save/Table100"),
+        ("cereal binary\n(no fsync)", "Cereal/Save/Table100"),
+    ])
+    figure.tight_layout()
+    figure.savefig(path, format="svg", metadata={"Date": None})
+    plt.close(figure)
+    print(f"report.py: drew {path}", file=sys.stderr)
+    return 1
 
 
 def register_rows(table, medians, cvs):
@@ -205,31 +336,38 @@ def main():
     parser.add_argument("--json", action="append", required=True)
     parser.add_argument("--rss")
     parser.add_argument("--note", action="append", default=[])
+    parser.add_argument("--plot")
     args = parser.parse_args()
 
     table = Table()
+    main_medians = {}
     for note in args.note:
         print(note)
     for i, argument in enumerate(args.json):
         label, path = argument.split("=", 1)
         context, medians, cvs, errors = load_run(path)
         boost = context.get("boost_serialization") == "yes"
+        cereal = context.get("cereal") == "yes"
         if i == 0:
             print(f"Google Benchmark sees {context.get('num_cpus', '?')} CPUs at "
                   f"{context.get('mhz_per_cpu', '?')} MHz, load average "
                   f"{', '.join(f'{x:.2f}' for x in context.get('load_avg', []))} at its start; "
                   f"libbenchmark's own build type: {context.get('library_build_type', '?')}; "
-                  f"Boost.Serialization: {'yes' if boost else 'no'}")
+                  f"Boost.Serialization: {'yes' if boost else 'no'}; cereal: {'yes' if cereal else 'no'}")
         print(f"{label}: scratch folder {context.get('scratch_folder', '?')}")
         for name, message in errors.items():
             print(f"ERROR in {name}: {message}")
-        file_rows(table, label, medians, cvs, boost)
+        file_rows(table, label, medians, cvs, boost, cereal)
         if i == 0:
+            scale_rows(table, medians, cvs)
             register_rows(table, medians, cvs)
+            main_medians = medians
     if args.rss:
         memory_rows(table, args.rss)
     print()
     table.print()
+    if args.plot:
+        plot(args.plot, main_medians)
     return 0
 
 
