@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -110,11 +111,16 @@ Klawisze::~Klawisze() {
 
 long Klawisze::Przeczytane() const { return static_cast<long>(lseek(plik, 0, SEEK_CUR)); }
 
-bool Mozna_jako_nobody() {
+bool Mozna_jako_nobody(const std::string& program) {
   if (geteuid() != 0) return true;
   const pid_t pid = fork();
   if (pid < 0) return false;
-  if (pid == 0) _exit(setgid(uid_nobody) == 0 && setuid(uid_nobody) == 0 ? 0 : 1);
+  if (pid == 0) {
+    _exit(setgroups(0, nullptr) == 0 && setgid(uid_nobody) == 0 && setuid(uid_nobody) == 0 &&
+                  access(program.c_str(), X_OK) == 0
+              ? 0
+              : 1);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -125,7 +131,6 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
   Folder_tymczasowy wymiana;
   const std::string plik_wejscia = wymiana / "wejscie";
   const std::string plik_wyjscia = opcje.wyjscie_do.empty() ? wymiana / "wyjscie" : opcje.wyjscie_do;
-  const std::string plik_bledow = wymiana / "bledy";
   Zapisz_plik(plik_wejscia, opcje.wejscie);
   std::vector<std::string> polecenie = opcje.przed;
   polecenie.push_back(program);
@@ -135,6 +140,14 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
   // The child reads the parent's open file, so its offset afterwards counts the keys taken.
   const int we = open(plik_wejscia.c_str(), O_RDONLY);
   if (we < 0) throw std::runtime_error("cannot open " + plik_wejscia);
+  // Standard error comes through a pipe, so that no limit of the program's files cuts it.
+  int bledy[2];
+  if (pipe(bledy) != 0) throw std::runtime_error("pipe failed");
+  int rura[2] = {-1, -1};
+  if (opcje.rura_bez_czytelnika) {
+    if (pipe(rura) != 0) throw std::runtime_error("pipe failed");
+    close(rura[0]);
+  }
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -145,8 +158,9 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
     sigprocmask(SIG_SETMASK, &zadne, nullptr);
     if (chdir(folder.c_str()) != 0) _exit(126);
     const int wy = open(plik_wyjscia.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int bl = open(plik_bledow.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (wy < 0 || bl < 0) _exit(126);
+    const int bl = bledy[1];
+    close(bledy[0]);
+    if (wy < 0) _exit(126);
     if (opcje.zamknij_wejscie) {
       close(STDIN_FILENO);
     } else {
@@ -155,12 +169,17 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
     if (opcje.zamknij_wyjscie) {
       close(STDOUT_FILENO);
     } else {
-      dup2(wy, STDOUT_FILENO);
+      dup2(opcje.rura_bez_czytelnika ? rura[1] : wy, STDOUT_FILENO);
     }
-    dup2(bl, STDERR_FILENO);
+    if (opcje.zamknij_bledy) {
+      close(STDERR_FILENO);
+    } else {
+      dup2(bl, STDERR_FILENO);
+    }
     close(we);
     close(wy);
     close(bl);
+    if (rura[1] >= 0) close(rura[1]);
     if (opcje.limit_rozmiaru >= 0) {
       const rlimit limit = {static_cast<rlim_t>(opcje.limit_rozmiaru),
                             static_cast<rlim_t>(opcje.limit_rozmiaru)};
@@ -173,12 +192,23 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  if (rura[1] >= 0) close(rura[1]);
+  close(bledy[1]);
+  std::string tekst_bledow;
+  char kawalek[4096];
+  for (;;) {
+    const ssize_t przeczytane = read(bledy[0], kawalek, sizeof kawalek);
+    if (przeczytane < 0 && errno == EINTR) continue;
+    if (przeczytane <= 0) break;
+    tekst_bledow.append(kawalek, static_cast<std::size_t>(przeczytane));
+  }
+  close(bledy[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   Wynik_programu wynik;
   wynik.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   wynik.wyjscie = opcje.wyjscie_do.empty() ? Czytaj_plik(plik_wyjscia) : "";
-  wynik.bledy = Czytaj_plik(plik_bledow);
+  wynik.bledy = tekst_bledow;
   wynik.przeczytane = static_cast<long>(lseek(we, 0, SEEK_CUR));
   close(we);
   return wynik;

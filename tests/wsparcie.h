@@ -79,14 +79,16 @@ struct Opcje_uruchomienia {
   std::string wyjscie_do;         // a file to send standard output to (its text is then not
                                   // kept); empty: standard output is captured
   bool zamknij_wyjscie = false;   // standard output closed
+  bool rura_bez_czytelnika = false;  // standard output a pipe whose reader is gone
+  bool zamknij_bledy = false;     // standard error closed (its text is then "")
   long limit_rozmiaru = -1;       // RLIMIT_FSIZE in bytes, or -1 for none
   bool jako_nobody = false;       // run as the user nobody (see Mozna_jako_nobody)
   std::vector<std::string> przed; // a command that runs the program (strace and its options)
 };
 
-// Whether a program can be run as the user nobody here: when this process runs as root and may
-// change its user. An ordinary user needs no change.
-bool Mozna_jako_nobody();
+// Whether program can be run as the user nobody here: when this process runs as root, may
+// change its user, and nobody may run program. An ordinary user needs no change.
+bool Mozna_jako_nobody(const std::string& program);
 // The user ID of nobody.
 constexpr unsigned uid_nobody = 65534;
 

@@ -1,0 +1,295 @@
+// The save of each program interrupted from outside at each of its system calls, under strace:
+// killed as the call begins (SIGKILL, and SIGINT, SIGTERM and SIGHUP at their default
+// dispositions), or the call failed with EIO; on a file system with unnamed files and on one
+// without (the open of the unnamed file failed with EOPNOTSUPP). Whatever happens, the target
+// holds the earlier file or the complete new one, nothing is left beside it but in the one case
+// the design allows, and a failure is reported.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "programy.h"
+#include "wsparcie.h"
+
+namespace {
+
+const std::string wczesniejszy = "earlier\n";
+
+// One system call of a traced run: its name, which call of that name it was, and its line.
+struct Wywolanie {
+  std::string nazwa;
+  int ktore;
+  std::string wiersz;
+};
+
+// The system calls a save makes, as strace names them.
+const char* const sledzone = "openat,write,fsync,fdatasync,linkat,renameat,renameat2,rename,close,unlinkat";
+
+bool Jest_strace() {
+  const char* sciezki = std::getenv("PATH");
+  std::istringstream katalogi(sciezki != nullptr ? sciezki : "");
+  std::string katalog;
+  while (std::getline(katalogi, katalog, ':')) {
+    if (access((katalog + "/strace").c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// Whether a traced call belongs to the save of target cel in folder: the opens of the folder and
+// of the file to write, what is written to or synced on either, their closes, the naming and
+// the renaming. The program's other calls (its listing, the reloader's read) are left out.
+bool Czesc_zapisu(const std::string& nazwa, const std::string& wiersz, const std::string& folder,
+                  const std::string& cel) {
+  const bool w_folderze = wiersz.find("<" + folder + ">") != std::string::npos ||
+                          wiersz.find("<" + folder + "/#") != std::string::npos ||
+                          wiersz.find("<" + folder + "/" + cel + ".") != std::string::npos;
+  if (nazwa == "openat") {
+    const std::size_t wynik = wiersz.rfind(" = ");
+    if (wynik == std::string::npos || wiersz.find("<" + folder, wynik) == std::string::npos) return false;
+    return wiersz.find("O_DIRECTORY") != std::string::npos || wiersz.find("O_TMPFILE") != std::string::npos ||
+           wiersz.find("O_CREAT") != std::string::npos;
+  }
+  if (nazwa == "linkat" || nazwa == "renameat" || nazwa == "renameat2" || nazwa == "rename" ||
+      nazwa == "unlinkat") {
+    return wiersz.find(folder) != std::string::npos;
+  }
+  return w_folderze;
+}
+
+// Resets folder to what the program starts from: its input, and an earlier file in its target.
+void Stan_poczatkowy(const Program& program, const Folder_tymczasowy& folder) {
+  std::istringstream wpisy(folder.Zawartosc());
+  std::string wpis;
+  while (wpisy >> wpis) unlink((folder / wpis).c_str());
+  Przygotuj(program, folder);
+  Zapisz_plik(folder / program.cel, wczesniejszy);
+}
+
+// The entries of folder besides the program's input and its target.
+std::vector<std::string> Pozostale(const Program& program, const Folder_tymczasowy& folder) {
+  std::vector<std::string> pozostale;
+  std::istringstream wpisy(folder.Zawartosc());
+  std::string wpis;
+  while (wpisy >> wpis) {
+    if (wpis != program.cel && !(program.czyta && wpis == "proba1.txt")) pozostale.push_back(wpis);
+  }
+  return pozostale;
+}
+
+// A run of program under strace that traces the save's calls; bez_nienazwanych fails the open of
+// the unnamed file (its call number, or 0 for none).
+std::vector<std::string> Strace(const std::string& wyjscie, int bez_nienazwanych) {
+  std::vector<std::string> polecenie = {"strace", "-o", wyjscie, "-y", "-s", "256"};
+  if (bez_nienazwanych > 0) {
+    polecenie.push_back("-e");
+    polecenie.push_back("inject=openat:error=EOPNOTSUPP:when=" + std::to_string(bez_nienazwanych));
+  }
+  return polecenie;
+}
+
+struct Przebieg {
+  std::vector<Wywolanie> zapisu;  // the save's calls, in order
+  int nienazwany = 0;             // the number of the openat that made the unnamed file
+  std::string folder;              // the folder of the traced run
+  std::string bledy;
+  int status = -1;
+};
+
+// Traces one run of program: which calls its save makes.
+Przebieg Przebieg_zapisu(const Program& program, int bez_nienazwanych) {
+  Folder_tymczasowy folder, slad;
+  Stan_poczatkowy(program, folder);
+  Opcje_uruchomienia opcje;
+  opcje.przed = Strace(slad / "slad", bez_nienazwanych);
+  opcje.przed.push_back("-e");
+  opcje.przed.push_back(std::string("trace=") + sledzone);
+  const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
+  Przebieg przebieg;
+  przebieg.folder = folder.Sciezka();
+  przebieg.status = wynik.status;
+  przebieg.bledy = wynik.bledy;
+  std::istringstream wiersze(Czytaj_plik(slad / "slad"));
+  std::string wiersz;
+  std::vector<std::pair<std::string, int>> licznik;
+  while (std::getline(wiersze, wiersz)) {
+    const std::size_t nawias = wiersz.find('(');
+    if (nawias == std::string::npos || wiersz.compare(0, 3, "---") == 0 || wiersz.compare(0, 3, "+++") == 0) continue;
+    const std::string nazwa = wiersz.substr(0, nawias);
+    int ktore = 1;
+    bool byla = false;
+    for (auto& [n, k] : licznik) {
+      if (n == nazwa) ktore = ++k, byla = true;
+    }
+    if (!byla) licznik.emplace_back(nazwa, 1);
+    if (nazwa == "openat" && wiersz.find("O_TMPFILE") != std::string::npos) przebieg.nienazwany = ktore;
+    if (Czesc_zapisu(nazwa, wiersz, folder.Sciezka(), program.cel)) {
+      przebieg.zapisu.push_back({nazwa, ktore, wiersz});
+    }
+  }
+  return przebieg;
+}
+
+std::string Nazwa_sygnalu(int sygnal) {
+  switch (sygnal) {
+    case SIGKILL: return "KILL";
+    case SIGINT: return "INT";
+    case SIGTERM: return "TERM";
+    case SIGHUP: return "HUP";
+    default: return std::to_string(sygnal);
+  }
+}
+
+struct Tryb {
+  const char* nazwa;
+  const Program* program;
+  bool bez_nienazwanych;  // the file system has no unnamed files
+  int sygnal;             // the signal sent as a call begins, or 0: the call fails with EIO
+};
+
+std::string Nazwa_trybu(const testing::TestParamInfo<Tryb>& info) { return info.param.nazwa; }
+void PrintTo(const Tryb& tryb, std::ostream* wyjscie) { *wyjscie << tryb.nazwa; }
+
+class PrzerwanyZapisTest : public testing::TestWithParam<Tryb> {};
+
+TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
+  if (!Jest_strace()) GTEST_SKIP() << "strace not found: the interrupted saves are not tested";
+  const Tryb& tryb = GetParam();
+  const Program& program = *tryb.program;
+  const std::string nowy = Czytaj_plik(Dane("proba1.txt"));
+
+  const Przebieg wzor = Przebieg_zapisu(program, 0);
+  if (wzor.status != 0) GTEST_SKIP() << "strace cannot trace the programs here: " << wzor.bledy;
+  ASSERT_GT(wzor.nienazwany, 0) << "no unnamed file: this file system has none";
+  const Przebieg przebieg = tryb.bez_nienazwanych ? Przebieg_zapisu(program, wzor.nienazwany) : wzor;
+  ASSERT_EQ(przebieg.status, 0) << przebieg.bledy;
+  ASSERT_GT(przebieg.zapisu.size(), 90u);
+
+  std::size_t nazwanie = przebieg.zapisu.size(), przemianowanie = przebieg.zapisu.size();
+  for (std::size_t i = 0; i < przebieg.zapisu.size(); ++i) {
+    if (przebieg.zapisu[i].nazwa == "linkat") nazwanie = i;
+    if (przebieg.zapisu[i].nazwa == "renameat") przemianowanie = i;
+  }
+  ASSERT_LT(przemianowanie, przebieg.zapisu.size()) << "the save renames nothing";
+  ASSERT_TRUE(tryb.bez_nienazwanych || nazwanie < przemianowanie) << "the unnamed file is never named";
+
+  Folder_tymczasowy folder;
+  int przebiegi = 0;
+  for (std::size_t i = 0; i < przebieg.zapisu.size(); ++i) {
+    const Wywolanie& w = przebieg.zapisu[i];
+    // With EIO and SIGKILL every call is tried; the catchable signals take every call but the
+    // writes between the first and the last, which meet the same code.
+    const bool wpis_w_srodku = w.nazwa == "write" && i > 0 && przebieg.zapisu[i - 1].nazwa == "write" &&
+                               i + 1 < przebieg.zapisu.size() && przebieg.zapisu[i + 1].nazwa == "write";
+    if (tryb.sygnal != 0 && tryb.sygnal != SIGKILL && wpis_w_srodku) continue;
+    // Without unnamed files the failed open stays injected; the named file's own open is not tried.
+    if (tryb.bez_nienazwanych && w.nazwa == "openat") continue;
+    const std::string akcja = tryb.sygnal != 0 ? "signal=" + Nazwa_sygnalu(tryb.sygnal) : "error=EIO";
+    const std::string opis = w.nazwa + " #" + std::to_string(w.ktore) + " (" + akcja + "): " + w.wiersz;
+
+    Stan_poczatkowy(program, folder);
+    Opcje_uruchomienia opcje;
+    opcje.przed = Strace("/dev/null", tryb.bez_nienazwanych ? wzor.nienazwany : 0);
+    opcje.przed.push_back("-e");
+    opcje.przed.push_back("inject=" + w.nazwa + ":" + akcja + ":when=" + std::to_string(w.ktore));
+    const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
+    ++przebiegi;
+
+    const std::string cel = Czytaj_plik(folder / program.cel);
+    const std::vector<std::string> pozostale = Pozostale(program, folder);
+    // Up to the rename the earlier file stays; from it on, the new one is in place.
+    const bool po_przemianowaniu = i > przemianowanie;
+    if (tryb.sygnal == SIGKILL) {
+      ASSERT_EQ(wynik.status, 128 + SIGKILL) << opis;
+      ASSERT_EQ(cel, po_przemianowaniu ? nowy : wczesniejszy) << opis;
+      // A kill between naming the finished file and renaming it leaves that file, complete;
+      // without unnamed files a kill while the named file exists leaves it too.
+      const bool moze_zostac = i == przemianowanie || (tryb.bez_nienazwanych && !po_przemianowaniu);
+      ASSERT_LE(pozostale.size(), moze_zostac ? 1u : 0u) << opis << "\n" << folder.Zawartosc();
+      if (!pozostale.empty()) {
+        const std::string przedrostek = std::string(program.cel) + ".";
+        ASSERT_EQ(pozostale[0].size(), przedrostek.size() + 6) << opis << pozostale[0];
+        ASSERT_EQ(pozostale[0].compare(0, przedrostek.size(), przedrostek), 0) << opis << pozostale[0];
+      }
+      if (!tryb.bez_nienazwanych && i == przemianowanie) {
+        ASSERT_EQ(pozostale.size(), 1u) << opis;
+        ASSERT_EQ(Czytaj_plik(folder / pozostale[0]), nowy) << opis;
+      }
+    } else if (tryb.sygnal != 0) {
+      ASSERT_EQ(wynik.status, 128 + tryb.sygnal) << opis;
+      ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
+      // Signals are held while a temporary name exists, and the save completes first: from the
+      // naming on, or from the named file's creation on where there are no unnamed files.
+      ASSERT_EQ(cel, tryb.bez_nienazwanych || i >= nazwanie ? nowy : wczesniejszy) << opis;
+    } else {
+      ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
+      ASSERT_EQ(cel, po_przemianowaniu ? nowy : wczesniejszy) << opis;
+      // Every failure of the save itself is reported: the writing, the syncs, the naming and
+      // the renaming, and the closing of the written file.
+      const bool zapisany_plik = w.wiersz.find("<" + przebieg.folder + ">") == std::string::npos;
+      if (!po_przemianowaniu || w.nazwa == "fsync" || w.nazwa == "fdatasync" || (w.nazwa == "close" && zapisany_plik)) {
+        ASSERT_EQ(wynik.status, 1) << opis;
+      }
+      if (wynik.status == 0) {
+        ASSERT_EQ(wynik.bledy, "") << opis;
+      } else {
+        ASSERT_EQ(wynik.status, 1) << opis;
+        ASSERT_EQ(wynik.bledy, std::string(program.nazwa) + ": cannot write " + program.cel +
+                                   ": Input/output error\n")
+            << opis;
+      }
+    }
+  }
+  std::cerr << przebiegi << " interrupted runs of " << program.nazwa << '\n';
+}
+
+std::vector<Tryb> Tryby() {
+  std::vector<Tryb> tryby;
+  static std::vector<std::string> nazwy;
+  nazwy.reserve(40);
+  for (const Program& program : programy) {
+    for (bool bez : {false, true}) {
+      for (int sygnal : {SIGKILL, SIGINT, SIGTERM, SIGHUP, 0}) {
+        nazwy.push_back(std::string(program.czyta ? "Reloader" : "Builder") + (bez ? "BezNienazwanych" : "") +
+                        (sygnal != 0 ? "Sig" + Nazwa_sygnalu(sygnal) : std::string("EIO")));
+        tryby.push_back({nazwy.back().c_str(), &program, bez, sygnal});
+      }
+    }
+  }
+  return tryby;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programy, PrzerwanyZapisTest, testing::ValuesIn(Tryby()), Nazwa_trybu);
+
+TEST(JedenZapisTest, WritesEachLineOnceAndSyncsTwice) {
+  if (!Jest_strace()) GTEST_SKIP() << "strace not found";
+  for (const Program& program : programy) {
+    const Przebieg przebieg = Przebieg_zapisu(program, 0);
+    if (przebieg.status != 0) GTEST_SKIP() << "strace cannot trace the programs here: " << przebieg.bledy;
+    int zapisy = 0, synchronizacje = 0;
+    std::string tresc;
+    for (const Wywolanie& w : przebieg.zapisu) {
+      if (w.nazwa == "write") {
+        ++zapisy;
+        // write(4</folder/#123>(deleted), "<Kod_klasy>1\n", 13) = 13: one whole line each.
+        const std::size_t od = w.wiersz.find(", \"");
+        const std::size_t do_ = w.wiersz.rfind("\", ");
+        ASSERT_NE(od, std::string::npos) << w.wiersz;
+        const std::string tekst = w.wiersz.substr(od + 3, do_ - od - 3);
+        EXPECT_EQ(tekst.size() >= 2 ? tekst.substr(tekst.size() - 2) : tekst, "\\n") << w.wiersz;
+        EXPECT_EQ(tekst.find("\\n"), tekst.size() - 2) << w.wiersz;
+      }
+      if (w.nazwa == "fsync" || w.nazwa == "fdatasync") ++synchronizacje;
+    }
+    const std::string plik = Czytaj_plik(Dane("proba1.txt"));
+    EXPECT_EQ(zapisy, static_cast<int>(std::count(plik.begin(), plik.end(), '\n'))) << program.nazwa;
+    EXPECT_EQ(synchronizacje, 2) << program.nazwa << ": the file, then its folder";
+  }
+}
+
+}  // namespace
