@@ -12,35 +12,59 @@
 
 namespace {
 
-// Signals that end the program by default; while a key wait holds the terminal, their handler
-// gives the terminal back and then lets the signal take its former course.
-const int sygnaly_konczace[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int ile_konczacych = sizeof sygnaly_konczace / sizeof sygnaly_konczace[0];
+// Signals whose default action ends the process, besides the real-time ones (SIGRTMIN to
+// SIGRTMAX, known only at run time); SIGKILL cannot be caught. While a key wait holds the
+// terminal, their handler gives the terminal back and then lets the signal take its former
+// course.
+const int sygnaly_konczace[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#if defined(SIGIO)
+    SIGIO,
+#elif defined(SIGPOLL)
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+#ifdef NSIG
+constexpr int ile_sygnalow = NSIG;  // signal numbers are below this
+#else
+constexpr int ile_sygnalow = 65;
+#endif
 
 // State shared with the signal handlers; valid only while a wait on a terminal runs.
-struct termios zapisane;                        // the settings found when the wait began
-struct sigaction poprzednie[ile_konczacych];    // dispositions in force before the wait
-struct sigaction poprzedni_tstp;
-volatile sig_atomic_t w_trybie_klawisza = 0;    // 1 while the wait wants the terminal in key mode
+struct termios zapisane;                      // the settings found when the wait began
+struct sigaction poprzednie[ile_sygnalow];    // by signal number: the disposition before the wait
+bool zainstalowany[ile_sygnalow];             // by signal number: a handler of ours is in place
+volatile sig_atomic_t w_trybie_klawisza = 0;  // 1 while the wait wants the terminal in key mode
 
 void Ustaw_tryb_klawisza() {
   struct termios tryb = zapisane;
   tryb.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   tryb.c_cc[VMIN] = 1;
   tryb.c_cc[VTIME] = 0;
+  // TCSANOW, never TCSAFLUSH: keys typed before the wait began are kept for it.
   tcsetattr(STDIN_FILENO, TCSANOW, &tryb);
 }
 
 void Przywroc_terminal() { tcsetattr(STDIN_FILENO, TCSANOW, &zapisane); }
 
+// Async-signal-safe: only tcsetattr, sigaction and raise.
 extern "C" void Na_sygnal_konczacy(int sygnal) {
   const int blad = errno;
   Przywroc_terminal();
-  for (int i = 0; i < ile_konczacych; ++i) {
-    if (sygnaly_konczace[i] == sygnal) sigaction(sygnal, &poprzednie[i], nullptr);
-  }
-  // The signal is blocked while its handler runs: raised again, it is delivered with the former
-  // disposition as soon as the handler returns.
+  if (sygnal > 0 && sygnal < ile_sygnalow) sigaction(sygnal, &poprzednie[sygnal], nullptr);
+  // Every signal is blocked while this handler runs: raised again, the signal is delivered
+  // with its former disposition as soon as the handler returns.
   raise(sygnal);
   errno = blad;
 }
@@ -49,7 +73,7 @@ extern "C" void Na_zatrzymanie(int) {
   const int blad = errno;
   Przywroc_terminal();
   struct sigaction wlasny;
-  sigaction(SIGTSTP, &poprzedni_tstp, &wlasny);
+  sigaction(SIGTSTP, &poprzednie[SIGTSTP], &wlasny);
   sigset_t tstp;
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
@@ -61,14 +85,39 @@ extern "C" void Na_zatrzymanie(int) {
   errno = blad;
 }
 
-void Zainstaluj(int sygnal, void (*obsluga)(int), struct sigaction* poprzednia) {
-  sigaction(sygnal, nullptr, poprzednia);
-  if (poprzednia->sa_handler == SIG_IGN) return;  // an ignored signal stays ignored
+// Puts obsluga in place for sygnal, noting the disposition it replaces. An ignored signal
+// stays ignored; a signal already handled by this wait (a number named twice) is left as it is.
+void Zainstaluj(int sygnal, void (*obsluga)(int), bool wszystkie_zablokowane) {
+  if (sygnal <= 0 || sygnal >= ile_sygnalow || zainstalowany[sygnal]) return;
+  if (sigaction(sygnal, nullptr, &poprzednie[sygnal]) != 0) return;
+  if (!(poprzednie[sygnal].sa_flags & SA_SIGINFO) && poprzednie[sygnal].sa_handler == SIG_IGN) {
+    return;
+  }
   struct sigaction nowa = {};
   nowa.sa_handler = obsluga;
-  sigemptyset(&nowa.sa_mask);
+  if (wszystkie_zablokowane) {
+    sigfillset(&nowa.sa_mask);
+  } else {
+    sigemptyset(&nowa.sa_mask);
+  }
   nowa.sa_flags = SA_RESTART;
-  sigaction(sygnal, &nowa, nullptr);
+  zainstalowany[sygnal] = sigaction(sygnal, &nowa, nullptr) == 0;
+}
+
+void Zainstaluj_obsluge() {
+  for (const int sygnal : sygnaly_konczace) Zainstaluj(sygnal, Na_sygnal_konczacy, true);
+  for (int sygnal = SIGRTMIN; sygnal <= SIGRTMAX; ++sygnal) {
+    Zainstaluj(sygnal, Na_sygnal_konczacy, true);
+  }
+  Zainstaluj(SIGTSTP, Na_zatrzymanie, false);
+}
+
+void Usun_obsluge() {
+  for (int sygnal = ile_sygnalow - 1; sygnal > 0; --sygnal) {
+    if (!zainstalowany[sygnal]) continue;
+    sigaction(sygnal, &poprzednie[sygnal], nullptr);
+    zainstalowany[sygnal] = false;
+  }
 }
 
 void Przeczytaj_znak() {
@@ -125,7 +174,14 @@ void Wyczysc_ekran() {
 
 void Czekaj_na_klawisz() {
   std::cout.flush();
-  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &zapisane) != 0) {
+  if (!isatty(STDIN_FILENO)) {
+    Przeczytaj_znak();
+    return;
+  }
+  // Output to a pipe or a file: nobody reads the screen, so no key is asked for, and the
+  // terminal, which may belong to another program of a pipeline, is left alone.
+  if (!isatty(STDOUT_FILENO)) return;
+  if (tcgetattr(STDIN_FILENO, &zapisane) != 0) {
     Przeczytaj_znak();
     return;
   }
@@ -135,17 +191,11 @@ void Czekaj_na_klawisz() {
   }
   // Handlers go in before the terminal changes and come out after it is restored, so that no
   // signal can leave the terminal in key mode.
-  for (int i = 0; i < ile_konczacych; ++i) {
-    Zainstaluj(sygnaly_konczace[i], Na_sygnal_konczacy, &poprzednie[i]);
-  }
-  Zainstaluj(SIGTSTP, Na_zatrzymanie, &poprzedni_tstp);
+  Zainstaluj_obsluge();
   w_trybie_klawisza = 1;
   Ustaw_tryb_klawisza();
   Wez_klawisz();
   w_trybie_klawisza = 0;
   Przywroc_terminal();
-  sigaction(SIGTSTP, &poprzedni_tstp, nullptr);
-  for (int i = ile_konczacych - 1; i >= 0; --i) {
-    sigaction(sygnaly_konczace[i], &poprzednie[i], nullptr);
-  }
+  Usun_obsluge();
 }

@@ -1,6 +1,7 @@
 // Both programs run in a pseudo-terminal, key by key, as a person runs them in a terminal.
 // A run may end with every key pressed, with a signal during a wait, or go through Ctrl-Z and
-// fg; standard input may also be something other than the terminal.
+// fg; standard input may also be something other than the terminal, and standard output a
+// pipe or a file.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,6 +24,15 @@
 #include <vector>
 
 #include "wsparcie.h"
+
+// Built with AddressSanitizer, whose runtime handles some signals of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define KATALOG_SANITYZERY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KATALOG_SANITYZERY 1
+#endif
+#endif
 
 namespace {
 
@@ -193,6 +203,19 @@ std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg) {
 // session), so Ctrl-Z stops it as it does under a real shell. The shell reports on a socket.
 
 enum class Wejscie { terminal, koniec_danych, krotki_potok, zamkniete };
+// Standard output: the terminal, a pipe the test reads (as `program | less`), or a file in the
+// program's folder (as `program > wyjscie.txt`).
+enum class Cel_wyjscia { terminal, potok, plik };
+const char* const plik_wyjscia = "wyjscie.txt";
+
+// How the shell starts the program, besides which program and where.
+struct Opcje {
+  Wejscie wejscie = Wejscie::terminal;
+  Cel_wyjscia wyjscie = Cel_wyjscia::terminal;
+  bool w_tle = false;       // `program &`: in the background, never given the terminal
+  int ignorowany = 0;       // a signal the program inherits ignored (as under nohup); 0: none
+  std::string wpisane;      // keys typed on the terminal before the program starts
+};
 
 enum Rodzaj : int { uruchomione = 1, zatrzymane = 2, zakonczone = 3 };
 
@@ -214,8 +237,11 @@ struct Opis_zadania {
   const char* program;
   const char* folder;
   Wejscie wejscie;
+  Cel_wyjscia wyjscie;
   bool w_tle;
-  int potok;  // the read end of the pipe for Wejscie::krotki_potok
+  int ignorowany;
+  int potok;           // the read end of the pipe for Wejscie::krotki_potok
+  int potok_wyjscia;   // the write end of the pipe for Cel_wyjscia::potok
 };
 
 // In the shell's child: a process group of its own, in the foreground unless asked otherwise,
@@ -223,14 +249,16 @@ struct Opis_zadania {
 [[noreturn]] void Zadanie(const Opis_zadania& opis) {
   setpgid(0, 0);
   if (!opis.w_tle) tcsetpgrp(STDIN_FILENO, getpid());  // SIGTTOU is still ignored here
-  for (int sygnal = 1; sygnal < 32; ++sygnal) {
+  for (int sygnal = 1; sygnal < NSIG; ++sygnal) {
     if (sygnal != SIGKILL && sygnal != SIGSTOP) signal(sygnal, SIG_DFL);
   }
+  if (opis.ignorowany != 0) signal(opis.ignorowany, SIG_IGN);
   sigset_t zadne;
   sigemptyset(&zadne);
   sigprocmask(SIG_SETMASK, &zadne, nullptr);
   const struct rlimit bez_zrzutu = {0, 0};
-  setrlimit(RLIMIT_CORE, &bez_zrzutu);  // SIGQUIT leaves no core file
+  setrlimit(RLIMIT_CORE, &bez_zrzutu);  // SIGQUIT, SIGABRT, ... leave no core file
+  if (chdir(opis.folder) != 0) _exit(127);
   switch (opis.wejscie) {
     case Wejscie::terminal:
       break;
@@ -247,7 +275,20 @@ struct Opis_zadania {
       close(STDIN_FILENO);
       break;
   }
-  if (chdir(opis.folder) == 0) execl(opis.program, opis.program, static_cast<char*>(nullptr));
+  switch (opis.wyjscie) {
+    case Cel_wyjscia::terminal:
+      break;
+    case Cel_wyjscia::potok:
+      if (dup2(opis.potok_wyjscia, STDOUT_FILENO) < 0) _exit(126);
+      break;
+    case Cel_wyjscia::plik: {
+      const int plik = open(plik_wyjscia, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (plik < 0 || dup2(plik, STDOUT_FILENO) < 0) _exit(126);
+      close(plik);
+      break;
+    }
+  }
+  execl(opis.program, opis.program, static_cast<char*>(nullptr));
   _exit(127);
 }
 
@@ -262,6 +303,8 @@ struct Opis_zadania {
   const pid_t pid = fork();
   if (pid < 0) _exit(126);
   if (pid == 0) Zadanie(opis);
+  // The program's end is the pipe's end: only the program may hold its write end.
+  if (opis.potok_wyjscia >= 0) close(opis.potok_wyjscia);
   setpgid(pid, pid);  // both set the group, so that it exists whichever runs first
   if (!opis.w_tle) tcsetpgrp(STDIN_FILENO, pid);
   Zglos(kanal, uruchomione, pid);
@@ -289,10 +332,13 @@ struct Opis_zadania {
 
 class Sesja_terminala {
  public:
-  Sesja_terminala(const Przebieg& przebieg, const std::string& folder,
-                  Wejscie wejscie = Wejscie::terminal, bool w_tle = false) {
+  Sesja_terminala(const Przebieg& przebieg, const std::string& folder_programu,
+                  const Opcje& opcje = {})
+      : folder(folder_programu), wyjscie(opcje.wyjscie) {
     try {
-      Otworz({przebieg.program, folder.c_str(), wejscie, w_tle, -1});
+      Otworz({przebieg.program, folder.c_str(), opcje.wejscie, opcje.wyjscie, opcje.w_tle,
+              opcje.ignorowany, -1, -1},
+             opcje.wpisane);
     } catch (...) {
       Zwolnij();
       throw;
@@ -365,12 +411,29 @@ class Sesja_terminala {
     }
   }
 
+  // Everything the program wrote to the pipe or the file that took its standard output, once
+  // it has ended.
+  std::string Wyjscie_programu() {
+    if (wyjscie == Cel_wyjscia::plik) return Czytaj_plik(folder + "/" + plik_wyjscia);
+    std::string tekst;
+    pollfd p = {potok_wyjscia, POLLIN, 0};
+    const auto koniec = Zegar::now() + limit;
+    char bufor[4096];
+    ssize_t ile = 1;
+    while (ile > 0 && poll(&p, 1, Pozostalo_ms(koniec)) > 0) {
+      ile = read(potok_wyjscia, bufor, sizeof bufor);
+      if (ile > 0) tekst.append(bufor, static_cast<std::size_t>(ile));
+    }
+    if (ile != 0) throw std::runtime_error("the program's pipe did not reach its end");
+    return tekst;
+  }
+
   // The shell's next report is that the program stopped, or ended; status is its wait status.
   AssertionResult Zatrzymany(int& status) { return Zgloszenie(zatrzymane, status); }
   AssertionResult Zakonczony(int& status) { return Zgloszenie(zakonczone, status); }
 
  private:
-  void Otworz(Opis_zadania opis) {
+  void Otworz(Opis_zadania opis, const std::string& wpisane) {
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
       throw std::runtime_error("openpty failed");
     }
@@ -396,6 +459,12 @@ class Sesja_terminala {
       throw std::runtime_error("socketpair failed");
     }
     kanal = para[0];
+    if (!wpisane.empty()) {
+      // Typed in the normal settings, the keys are echoed; once the echo is back, the terminal
+      // holds them, waiting for a reader.
+      Wyslij(wpisane);
+      if (!Odbierz(wpisane)) throw std::runtime_error("the keys typed ahead were not echoed");
+    }
     if (opis.wejscie == Wejscie::krotki_potok) {
       int rura[2];
       if (pipe2(rura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -403,6 +472,13 @@ class Sesja_terminala {
       const bool zapisane = write(rura[1], "abc", 3) == 3;  // fewer bytes than key waits
       close(rura[1]);
       if (!zapisane) throw std::runtime_error("cannot write the pipe");
+    }
+    int zapis_wyjscia = -1;
+    if (opis.wyjscie == Cel_wyjscia::potok) {
+      int rura[2];
+      if (pipe2(rura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+      potok_wyjscia = rura[0];
+      zapis_wyjscia = opis.potok_wyjscia = rura[1];
     }
     powloka = fork();
     if (powloka == 0) {
@@ -412,6 +488,7 @@ class Sesja_terminala {
       Powloka(para[1], opis);
     }
     close(para[1]);
+    if (zapis_wyjscia >= 0) close(zapis_wyjscia);
     if (powloka < 0) throw std::runtime_error("fork failed");
     int pid = 0;
     if (!Zgloszenie(uruchomione, pid)) {
@@ -463,7 +540,7 @@ class Sesja_terminala {
       kill(powloka, SIGKILL);
       waitpid(powloka, nullptr, 0);
     }
-    for (const int fd : {master, slave, kanal, potok}) {
+    for (const int fd : {master, slave, kanal, potok, potok_wyjscia}) {
       if (fd >= 0) close(fd);
     }
   }
@@ -472,6 +549,9 @@ class Sesja_terminala {
   int slave = -1;
   int kanal = -1;
   int potok = -1;
+  int potok_wyjscia = -1;  // the read end of the pipe for Cel_wyjscia::potok
+  std::string folder;
+  Cel_wyjscia wyjscie;
   pid_t powloka = -1;
   pid_t zadanie = -1;
   bool zakonczone_zadanie = false;
@@ -592,23 +672,38 @@ TEST(TerminalTypeAheadTest, KeysArrivingTogetherReleaseOneElementEach) {
   EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
 }
 
+// Keys typed before the program starts wait in the terminal, in its normal settings, and are
+// taken one per wait too: switching to key mode must not throw them away.
+TEST(TerminalTypeAheadTest, KeysTypedBeforeTheProgramStartsReleaseOneElementEach) {
+  Folder_tymczasowy folder;
+  Przygotuj(folder, builder);
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(builder);
+  Opcje opcje;
+  opcje.wpisane = "xy\xc4\x85";  // three keys: two letters, a Polish letter
+  Sesja_terminala sesja(builder, folder.Sciezka(), opcje);
+  ASSERT_TRUE(Czeka_po(sesja, odcinki[0] + odcinki[1] + odcinki[2] + odcinki[3]));
+  for (std::size_t k = 4; k < odcinki.size(); ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // A signal that ends the program during a wait: it dies of that signal and gives the terminal
 // back first.
 
-struct Zakonczenie {
+struct Sygnal_przy_oczekiwaniu {
   const char* nazwa;
   const Przebieg* przebieg;
   std::size_t oczekiwanie;  // the wait during which the signal comes
   const char* znak;         // the key that makes the terminal send it; nullptr: kill()
   int sygnal;
 };
-void PrintTo(const Zakonczenie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+void PrintTo(const Sygnal_przy_oczekiwaniu& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
 
-class TerminalEndingTest : public testing::TestWithParam<Zakonczenie> {};
+class TerminalEndingTest : public testing::TestWithParam<Sygnal_przy_oczekiwaniu> {};
 
 TEST_P(TerminalEndingTest, TheProgramDiesOfTheSignalAndTheTerminalIsGivenBack) {
-  const Zakonczenie& przypadek = GetParam();
+  const Sygnal_przy_oczekiwaniu& przypadek = GetParam();
   Folder_tymczasowy folder;
   Przygotuj(folder, *przypadek.przebieg);
   const std::vector<std::string> odcinki = Oczekiwane_odcinki(*przypadek.przebieg);
@@ -625,7 +720,7 @@ TEST_P(TerminalEndingTest, TheProgramDiesOfTheSignalAndTheTerminalIsGivenBack) {
   EXPECT_TRUE(Skonczyl(sesja, "killed by " + Opis_sygnalu(przypadek.sygnal)));
 }
 
-const Zakonczenie zakonczenia[] = {
+const Sygnal_przy_oczekiwaniu zakonczenia[] = {
     {"BuilderCtrlCAtTheFirstWait", &builder, 0, "\x03", SIGINT},
     {"BuilderSigtermInAListing", &builder, 11, nullptr, SIGTERM},
     {"BuilderSighupAtTheLastWait", &builder, 22, nullptr, SIGHUP},
@@ -634,9 +729,76 @@ const Zakonczenie zakonczenia[] = {
     {"ReloaderSigtermAtTheFirstWait", &reloader, 0, nullptr, SIGTERM},
     {"ReloaderSighupInAListing", &reloader, 4, nullptr, SIGHUP},
     {"ReloaderSigquitInAListing", &reloader, 6, nullptr, SIGQUIT},
+    {"BuilderSigusr1AtTheFirstWait", &builder, 0, nullptr, SIGUSR1},
+    {"ReloaderSigusr2InAListing", &reloader, 2, nullptr, SIGUSR2},
+    {"BuilderSigalrmInAListing", &builder, 3, nullptr, SIGALRM},
+    {"ReloaderSigvtalrmInAListing", &reloader, 1, nullptr, SIGVTALRM},
+    {"BuilderSigprofInAListing", &builder, 2, nullptr, SIGPROF},
+    {"ReloaderSigxcpuAtTheLastWait", &reloader, 8, nullptr, SIGXCPU},
+    {"BuilderSigabrtInAListing", &builder, 1, nullptr, SIGABRT},
+    {"ReloaderSigtrapInAListing", &reloader, 3, nullptr, SIGTRAP},
+    {"BuilderSigsysInAListing", &builder, 4, nullptr, SIGSYS},
+    {"ReloaderSigioInAListing", &reloader, 5, nullptr, SIGIO},
+    {"BuilderSigillInAListing", &builder, 6, nullptr, SIGILL},
+#ifdef SIGPWR
+    {"ReloaderSigpwrInAListing", &reloader, 7, nullptr, SIGPWR},
+#endif
+#ifdef SIGSTKFLT
+    {"BuilderSigstkfltInAListing", &builder, 5, nullptr, SIGSTKFLT},
+#endif
+    {"ReloaderSigrtminInAListing", &reloader, 2, nullptr, SIGRTMIN},
+    {"BuilderSigrtmaxInAListing", &builder, 1, nullptr, SIGRTMAX},
+    {"ReloaderRealTimeSignalAtTheFirstWait", &reloader, 0, nullptr, SIGRTMIN + 3},
+#ifndef KATALOG_SANITYZERY
+    // Under AddressSanitizer its own handlers take these three: it reports and aborts.
+    {"BuilderSigsegvInAListing", &builder, 2, nullptr, SIGSEGV},
+    {"ReloaderSigbusInAListing", &reloader, 4, nullptr, SIGBUS},
+    {"BuilderSigfpeInAListing", &builder, 3, nullptr, SIGFPE},
+#endif
 };
 INSTANTIATE_TEST_SUITE_P(Sygnaly, TerminalEndingTest, testing::ValuesIn(zakonczenia),
-                         Nazwa<Zakonczenie>);
+                         Nazwa<Sygnal_przy_oczekiwaniu>);
+
+// A signal the program was started with ignored (under nohup, or as the programs themselves
+// ignore SIGPIPE and SIGXFSZ) stays ignored during a wait: the wait goes on in key mode, and
+// the run completes.
+class TerminalIgnoredSignalTest : public testing::TestWithParam<Sygnal_przy_oczekiwaniu> {};
+
+TEST_P(TerminalIgnoredSignalTest, TheWaitGoesOnAndTheRunCompletes) {
+  const Sygnal_przy_oczekiwaniu& przypadek = GetParam();
+  const Przebieg& przebieg = *przypadek.przebieg;
+  Folder_tymczasowy folder;
+  Przygotuj(folder, przebieg);
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(przebieg);
+  ASSERT_LT(przypadek.oczekiwanie, odcinki.size());
+  Opcje opcje;
+  opcje.ignorowany = przypadek.sygnal;
+  Sesja_terminala sesja(przebieg, folder.Sciezka(), opcje);
+  for (std::size_t k = 0; k <= przypadek.oczekiwanie; ++k) {
+    ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  }
+  if (przypadek.znak != nullptr) {
+    sesja.Wyslij(przypadek.znak);
+  } else {
+    sesja.Wyslij_sygnal(przypadek.sygnal);
+  }
+  ASSERT_TRUE(sesja.Cisza()) << "(after the signal)";
+  ASSERT_TRUE(sesja.Tryb_klawisza()) << "(after the signal)";
+  for (std::size_t k = przypadek.oczekiwanie + 1; k < odcinki.size(); ++k) {
+    ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  }
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
+}
+
+const Sygnal_przy_oczekiwaniu ignorowane[] = {
+    {"ReloaderSighupUnderNohup", &reloader, 8, nullptr, SIGHUP},
+    {"ReloaderCtrlCWithSigintIgnored", &reloader, 7, "\x03", SIGINT},
+    {"ReloaderSigpipe", &reloader, 3, nullptr, SIGPIPE},
+    {"ReloaderSigxfsz", &reloader, 0, nullptr, SIGXFSZ},
+};
+INSTANTIATE_TEST_SUITE_P(Sygnaly, TerminalIgnoredSignalTest, testing::ValuesIn(ignorowane),
+                         Nazwa<Sygnal_przy_oczekiwaniu>);
 
 // ---------------------------------------------------------------------------------------------
 // Ctrl-Z and fg during waits: stopped, the terminal is in its normal settings; continued, the
@@ -699,7 +861,10 @@ TEST_P(TerminalInputTest, RunsToItsEndWithoutTouchingTheTerminal) {
   Przygotuj(folder, przebieg);
   std::string calosc;
   for (const std::string& odcinek : Oczekiwane_odcinki(przebieg)) calosc += odcinek;
-  Sesja_terminala sesja(przebieg, folder.Sciezka(), przypadek.wejscie, przypadek.w_tle);
+  Opcje opcje;
+  opcje.wejscie = przypadek.wejscie;
+  opcje.w_tle = przypadek.w_tle;
+  Sesja_terminala sesja(przebieg, folder.Sciezka(), opcje);
   EXPECT_TRUE(sesja.Odbierz(calosc));
   EXPECT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
 }
@@ -716,5 +881,49 @@ const Inne_wejscie inne_wejscia[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Wejscia, TerminalInputTest, testing::ValuesIn(inne_wejscia),
                          Nazwa<Inne_wejscie>);
+
+// ---------------------------------------------------------------------------------------------
+// Standard output a pipe or a file, standard input the terminal (`program | less`,
+// `program > wyjscie.txt`): nobody sees the screen, so the program asks for no key, ends by
+// itself, writes exactly its listings, and never touches the terminal. Run in the background,
+// it would be stopped (SIGTTIN, SIGTTOU) by any read from the terminal or change of its
+// settings.
+
+struct Inne_wyjscie {
+  const char* nazwa;
+  const Przebieg* przebieg;
+  Cel_wyjscia wyjscie;
+  bool w_tle;
+};
+void PrintTo(const Inne_wyjscie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalOutputTest : public testing::TestWithParam<Inne_wyjscie> {};
+
+TEST_P(TerminalOutputTest, EndsWithoutAKeyAndLeavesTheTerminalAlone) {
+  const Inne_wyjscie& przypadek = GetParam();
+  const Przebieg& przebieg = *przypadek.przebieg;
+  Folder_tymczasowy folder;
+  Przygotuj(folder, przebieg);
+  Opcje opcje;
+  opcje.wyjscie = przypadek.wyjscie;
+  opcje.w_tle = przypadek.w_tle;
+  Sesja_terminala sesja(przebieg, folder.Sciezka(), opcje);
+  // The terminal shows standard error only, and no screen clear.
+  EXPECT_TRUE(sesja.Odbierz(Na_terminal(przebieg.bledy)));
+  ASSERT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
+  EXPECT_EQ(Czytaj_plik(Dane(przebieg.transkrypt)), sesja.Wyjscie_programu());
+}
+
+const Inne_wyjscie inne_wyjscia[] = {
+    {"BuilderToAPipe", &builder, Cel_wyjscia::potok, false},
+    {"BuilderToAFile", &builder, Cel_wyjscia::plik, false},
+    {"ReloaderToAPipe", &reloader, Cel_wyjscia::potok, false},
+    {"ReloaderToAFile", &reloader, Cel_wyjscia::plik, false},
+    {"ReloaderWithoutItsFileToAPipe", &reloader_bez_pliku, Cel_wyjscia::potok, false},
+    {"BuilderToAPipeInTheBackground", &builder, Cel_wyjscia::potok, true},
+    {"ReloaderToAFileInTheBackground", &reloader, Cel_wyjscia::plik, true},
+};
+INSTANTIATE_TEST_SUITE_P(Wyjscia, TerminalOutputTest, testing::ValuesIn(inne_wyjscia),
+                         Nazwa<Inne_wyjscie>);
 
 }  // namespace
