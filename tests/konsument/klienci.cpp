@@ -1,10 +1,15 @@
-// A persistent class of a project that is not the catalogue: clients with a number, a name and
-// the client who recommended them, saved with the framework and loaded into fresh objects.
+// A persistent class of a project that is not the catalogue, end to end: clients with a number,
+// a name and the client who recommended them; their format; a class map; and a program that
+// saves 250 of them, loads them into fresh objects and checks what came back.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <istream>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <new>
-#include <ostream>
 #include <string>
 
 #include <pdc/f_kol.h>
@@ -16,42 +21,80 @@
 
 namespace {
 
-// 1. The class: derived from PDC_Obiekt, with a class code of its own.
-struct Klient : PDC_Obiekt {
-  static constexpr std::int16_t kod = 2;
+// 1. The class: derived from PDC_Obiekt, with a class code of its own. Its constructor gives it
+// the next ID of the process-wide counter; a load replaces that with the ID of the file.
+class Klient : public PDC_Obiekt {
+ public:
+  static constexpr std::int16_t kod = 2;  // the position of its format in the class map
   std::int16_t Podaj_kod_klasy() const override { return kod; }
+
+  // What a saved client takes into the file with it: the client who recommended it. Called once,
+  // when the client enters the table, so links may form cycles.
+  void Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow) override {
+    if (polecajacy != nullptr) polecajacy->Zarejestruj_w_tablicy(tablica_obiektow);
+  }
+
   std::int16_t numer = 0;
-  char nazwa[20] = "";
-  Klient* polecajacy = nullptr;  // not owned
+  char nazwa[20] = "";           // one word of 1 to 19 characters
+  Klient* polecajacy = nullptr;  // not owned; null: recommended by nobody
 };
 
-// 2. Its format: the class name, the attributes, and the link written as an ID.
+// A name that reads back as it was written: 1 to 19 characters, none of them white space (a
+// line end would split it) or "<" (where a value text ends on reading).
+bool Zapisywalna(const char* nazwa) {
+  const std::size_t dlugosc = std::strlen(nazwa);
+  if (dlugosc == 0 || dlugosc >= sizeof Klient().nazwa) return false;
+  for (const char* znak = nazwa; *znak != '\0'; ++znak) {
+    if (std::isspace(static_cast<unsigned char>(*znak)) || *znak == '<') return false;
+  }
+  return true;
+}
+
+// 2. Its format: the class name, the attributes, and the link written as an ID. Writer and
+// reader of each part stand side by side and take the same lines.
 class Format_klienta : public Format_PDC_obiektow<Klient> {
  public:
   void Zachowaj_nazwe_klasy(std::ostream& plik_wy) override {
     Zachowaj_naglowek(plik_wy, Etykieta::Nazwa_klasy, "Klient");
   }
+
+  // "<" and the number on one line, the name on the next. A name that would not read back marks
+  // the stream failed: Zapisz then returns 0 and leaves the earlier file as it was.
   void Zachowaj_atrybuty(std::ostream& plik_wy) override {
-    plik_wy << '<' << pdc_obiekt->numer << ' ' << pdc_obiekt->nazwa << std::endl;
+    if (!Zapisywalna(pdc_obiekt->nazwa)) {
+      plik_wy.setstate(std::ios::failbit);
+      return;
+    }
+    Zachowaj_atrybut_liczbowy(plik_wy, pdc_obiekt->numer);
+    Zachowaj_nazwe(plik_wy, pdc_obiekt->nazwa);
   }
   void Odtworz_atrybuty(std::istream& plik_we) override {
-    plik_we.get();
-    plik_we >> pdc_obiekt->numer >> std::ws;
-    plik_we.getline(pdc_obiekt->nazwa, sizeof pdc_obiekt->nazwa);
+    Odtworz_atrybut_liczbowy(plik_we, pdc_obiekt->numer);
+    const std::unique_ptr<char[]> nazwa = Odtworz_nazwe(plik_we);
+    if (!nazwa) return;  // out of memory: the stream is bad and the load fails
+    // A damaged file may hold a longer text: never store more than the field holds.
+    const std::size_t dlugosc = std::min(std::strlen(nazwa.get()), sizeof pdc_obiekt->nazwa - 1);
+    std::memcpy(pdc_obiekt->nazwa, nazwa.get(), dlugosc);
+    pdc_obiekt->nazwa[dlugosc] = '\0';
   }
+
+  // "<Polecajacy>" and "<id>" with the ID of the recommender, or -1 for none. On reading, an ID
+  // that names no client (nothing, or an object of another class) leaves the link empty.
   void Zachowaj_powiazania(std::ostream& plik_wy) override {
     Zachowaj_etykiete(plik_wy, "Polecajacy");
-    Zachowaj_ID(plik_wy, pdc_obiekt->polecajacy ? pdc_obiekt->polecajacy->Podaj_obiekt_ID() : -1);
+    Zachowaj_ID(plik_wy, pdc_obiekt->polecajacy != nullptr ? pdc_obiekt->polecajacy->Podaj_obiekt_ID() : -1);
   }
-  void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica) override {
+  void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) override {
     if (Odtworz_etykiete(plik_we, "Polecajacy")) {
-      pdc_obiekt->polecajacy = dynamic_cast<Klient*>(tablica->Obiekt_ID(Odtworz_ID(plik_we)));
+      pdc_obiekt->polecajacy = dynamic_cast<Klient*>(tablica_obiektow->Obiekt_ID(Odtworz_ID(plik_we)));
     }
   }
 };
 
-// 3. A class map: the table format at 0, collections at 1, clients at 2; on loading, the
-// collection entry is bound to `klienci` and every client created into it.
+// 3. The class map: the table section at 0, collections at 1, clients at 2, from 0 without a gap.
+// A collection's definition holds only its element count, so this map decides where loaded
+// objects go: it binds the collection entry to `klienci` and appends every client it creates to
+// it. That collection is how the program gets its loaded clients back.
 class Mapa_klientow : public Mapa_klas {
  public:
   explicit Mapa_klientow(TKol4<Klient>& _klienci) : klienci(_klienci) {
@@ -59,7 +102,9 @@ class Mapa_klientow : public Mapa_klas {
     Dodaj_format(new (std::nothrow) Format_kolekcji, 1);
     Dodaj_format(new (std::nothrow) Format_klienta, Klient::kod);
   }
-  void Odtworz_obiekt(std::int16_t id, std::int16_t kod_klasy, Tablica_obiektow* tablica) override {
+
+  void Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
+                      Tablica_obiektow* tablica_obiektow) override {
     PDC_Obiekt* obiekt = nullptr;
     if (kod_klasy == 1) {
       obiekt = &klienci;
@@ -67,27 +112,55 @@ class Mapa_klientow : public Mapa_klas {
       Klient* klient = new (std::nothrow) Klient;
       if (klient == nullptr || !klienci.Zmien(1)) {
         delete klient;
-        tablica->Zglos_brak_obiektu();
+        tablica_obiektow->Zglos_brak_obiektu();  // the load then fails
         return;
       }
-      klienci.Wstaw(klient, klienci.Podaj_ile());
+      klienci.Wstaw(klient, klienci.Podaj_ile());  // at the end: clients come back in file order
       obiekt = klient;
     } else {
-      return;
+      return;  // a code this map does not know
     }
-    obiekt->Nadaj_obiekt_ID(id);
-    tablica->Zarejestruj_obiekt(id, obiekt);
+    obiekt->Nadaj_obiekt_ID(ID_obiektu);
+    tablica_obiektow->Zarejestruj_obiekt(ID_obiektu, obiekt);
   }
 
  private:
-  TKol4<Klient>& klienci;
+  TKol4<Klient>& klienci;  // not owned: the program's
 };
+
+// 4. The program's side: saving a collection with everything it refers to, and loading it.
+int Zapisz(TKol4<Klient>& klienci, const char* plik, std::string& przyczyna) {
+  TKol4<Klient> nieuzywana;  // a map needs a collection to load into; a save loads nothing
+  Mapa_klientow mapa(nieuzywana);
+  // The collection and its clients: more than the 100 objects of a default table.
+  Tablica_obiektow tablica(1 + klienci.Podaj_ile());
+  tablica.Nadaj_mape_klas(&mapa);
+  klienci.Zarejestruj_w_tablicy(&tablica);  // the collection, its clients, their recommenders
+  const int zapisany = tablica.Zapisz(plik);
+  przyczyna = tablica.Podaj_przyczyne();
+  return zapisany;
+}
+
+int Wczytaj(TKol4<Klient>& klienci, const char* plik, std::string& przyczyna) {
+  Mapa_klientow mapa(klienci);
+  // The largest table, for a file of any size: it allocates about 450 KiB once.
+  Tablica_obiektow tablica(Tablica_obiektow::max_pojemnosc);
+  tablica.Nadaj_mape_klas(&mapa);
+  const int wczytany = tablica.Odczytaj(plik);
+  przyczyna = tablica.Podaj_przyczyne();
+  return wczytany;
+}
+
+std::string Zawartosc(const std::string& plik) {
+  std::ifstream we(plik, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(we), std::istreambuf_iterator<char>());
+}
 
 int bledy = 0;
 
-void Sprawdz(bool warunek, const char* co) {
+void Sprawdz(bool warunek, const char* co, const std::string& przyczyna = "") {
   if (!warunek) {
-    std::fprintf(stderr, "FAILED: %s\n", co);
+    std::fprintf(stderr, "FAILED: %s%s%s\n", co, przyczyna.empty() ? "" : ": ", przyczyna.c_str());
     ++bledy;
   }
 }
@@ -96,49 +169,51 @@ void Sprawdz(bool warunek, const char* co) {
 
 int main(int argc, char** argv) {
   const std::string plik = std::string(argc > 1 ? argv[1] : ".") + "/klienci.txt";
+  std::string przyczyna;
 
+  // 250 clients, each but the first recommended by an earlier one.
+  constexpr int ile = 250;
   TKol4<Klient> zapisani;
-  const char* nazwy[] = {"Nowak", "Kowalska", "Wisniewski"};
-  for (int i = 0; i < 3; ++i) {
-    Klient* klient = new Klient;
-    klient->numer = static_cast<std::int16_t>(100 + i);
-    std::strcpy(klient->nazwa, nazwy[i]);
-    zapisani.Zmien(1);
+  for (int i = 0; i < ile; ++i) {
+    Klient* klient = new (std::nothrow) Klient;
+    if (klient == nullptr || !zapisani.Zmien(1)) {
+      delete klient;
+      std::fprintf(stderr, "out of memory\n");
+      zapisani.Usun_kolekcje();
+      return 1;
+    }
+    klient->numer = static_cast<std::int16_t>(1000 + i);
+    std::snprintf(klient->nazwa, sizeof klient->nazwa, "Klient%03d", i);
+    klient->polecajacy = i > 0 ? zapisani.Podaj((i - 1) / 2) : nullptr;
     zapisani.Wstaw(klient, i);
   }
-  zapisani.Podaj(1)->polecajacy = zapisani.Podaj(0);
-  zapisani.Podaj(2)->polecajacy = zapisani.Podaj(1);
-
-  {
-    TKol4<Klient> nieuzywani;
-    Mapa_klientow mapa(nieuzywani);
-    Tablica_obiektow tablica;
-    tablica.Nadaj_mape_klas(&mapa);
-    zapisani.Zarejestruj_w_tablicy(&tablica);
-    Sprawdz(tablica.Zapisz(plik.c_str()) == 1, "the clients are saved");
-  }
+  Sprawdz(Zapisz(zapisani, plik.c_str(), przyczyna) == 1, "the clients are saved", przyczyna);
 
   TKol4<Klient> wczytani;
-  Mapa_klientow mapa(wczytani);
-  Tablica_obiektow tablica;
-  tablica.Nadaj_mape_klas(&mapa);
-  Sprawdz(tablica.Odczytaj(plik.c_str()) == 1, "the clients are loaded");
-  Sprawdz(wczytani.Podaj_ile() == 3, "three clients come back");
+  Sprawdz(Wczytaj(wczytani, plik.c_str(), przyczyna) == 1, "the clients are loaded", przyczyna);
+  Sprawdz(wczytani.Podaj_ile() == ile, "every client comes back");
   Sprawdz(wczytani.Podaj_obiekt_ID() == zapisani.Podaj_obiekt_ID(), "the collection keeps its ID");
-  for (int i = 0; i < 3 && wczytani.Podaj_ile() == 3; ++i) {
+  for (int i = 0; i < ile && wczytani.Podaj_ile() == ile; ++i) {
     const Klient* a = zapisani.Podaj(i);
     const Klient* b = wczytani.Podaj(i);
-    Sprawdz(b != a, "fresh objects");
-    Sprawdz(b->Podaj_obiekt_ID() == a->Podaj_obiekt_ID(), "each client keeps its ID");
-    Sprawdz(b->numer == a->numer && std::strcmp(b->nazwa, a->nazwa) == 0, "each client keeps its fields");
+    Sprawdz(b != a, "a loaded client is a fresh object");
+    Sprawdz(b->Podaj_obiekt_ID() == a->Podaj_obiekt_ID(), "a client keeps its ID");
+    Sprawdz(b->numer == a->numer && std::strcmp(b->nazwa, a->nazwa) == 0, "a client keeps its fields");
+    // Links compared by identity: the recommender is the loaded object, not the saved one.
+    Sprawdz(b->polecajacy == (i > 0 ? wczytani.Podaj((i - 1) / 2) : nullptr),
+            "a link points to the loaded client");
   }
-  if (wczytani.Podaj_ile() == 3) {
-    Sprawdz(wczytani.Podaj(0)->polecajacy == nullptr, "the first client has no recommender");
-    Sprawdz(wczytani.Podaj(1)->polecajacy == wczytani.Podaj(0), "a link points to the loaded client");
-    Sprawdz(wczytani.Podaj(2)->polecajacy == wczytani.Podaj(1), "a link points to the loaded client");
-  }
+
+  // A name that would not read back makes the save fail and leaves the file as it was.
+  const std::string przed = Zawartosc(plik);
+  std::strcpy(zapisani.Podaj(7)->nazwa, "Jan Nowak");
+  Sprawdz(Zapisz(zapisani, plik.c_str(), przyczyna) == 0, "a name with a space is refused");
+  Sprawdz(!przyczyna.empty(), "a refused save says why");
+  Sprawdz(Zawartosc(plik) == przed, "a refused save leaves the file as it was");
+
+  // The collections own their clients, but release them only when told.
   zapisani.Usun_kolekcje();
   wczytani.Usun_kolekcje();
-  std::printf(bledy == 0 ? "the framework saved and loaded the clients\n" : "");
+  if (bledy == 0) std::printf("the framework saved and loaded %d clients\n", ile);
   return bledy == 0 ? 0 : 1;
 }
