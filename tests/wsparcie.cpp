@@ -75,7 +75,9 @@ Folder_tymczasowy::~Folder_tymczasowy() {
   Usun_drzewo(sciezka);
 }
 
-std::string Folder_tymczasowy::Zawartosc() const {
+std::string Folder_tymczasowy::Zawartosc() const { return ::Zawartosc(sciezka); }
+
+std::string Zawartosc(const std::string& sciezka) {
   std::vector<std::string> nazwy;
   if (DIR* folder = opendir(sciezka.c_str())) {
     while (dirent* wpis = readdir(folder)) {

@@ -14,6 +14,8 @@ std::string Dane(const std::string& nazwa);
 std::string Czytaj_plik(const std::string& sciezka);
 void Zapisz_plik(const std::string& sciezka, const std::string& tresc);
 bool Istnieje(const std::string& sciezka);
+// Names of the entries in a folder, sorted and separated by spaces, "." and ".." left out.
+std::string Zawartosc(const std::string& folder);
 
 // A new empty folder, removed with everything in it when the object goes.
 class Folder_tymczasowy {

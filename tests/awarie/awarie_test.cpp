@@ -3,6 +3,9 @@
 // file they write is either complete and correct or the earlier file untouched.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -67,28 +70,47 @@ Wynik_programu Uruchom_z_awaria(const char* program, const Folder_tymczasowy& fo
 TEST(AwariaPamieciTest, TheBuilderSurvivesEveryFailedAllocation) {
   const std::string oczekiwany = Czytaj_plik(Dane("proba1.txt"));
   Zmienna asan("ASAN_OPTIONS", Opcje_asan());
-  long przydzialy = 0;
-  {
-    Folder_tymczasowy folder;
-    przydzialy = Przydzialy(KATALOG_AWARIA_BUILDER, folder);
-    EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), oczekiwany);
-  }
-  ASSERT_GT(przydzialy, 0);
-  for (const char* tryb : {"", "+"}) {
-    for (long k = 1; k <= przydzialy; ++k) {
-      const std::string opis = "allocation " + std::to_string(k) + tryb;
+  // Saved to proba1.txt itself, and through a symbolic link, whose resolution allocates too.
+  for (bool przez_dowiazanie : {false, true}) {
+    // Makes the folder of one run: the earlier file, behind a link or not; returns its path.
+    const auto przygotuj = [&](const Folder_tymczasowy& folder) {
+      if (!przez_dowiazanie) {
+        Zapisz_plik(folder / "proba1.txt", wczesniejszy);
+        return folder / "proba1.txt";
+      }
+      mkdir((folder / "gdzie").c_str(), 0700);
+      Zapisz_plik(folder / "gdzie/plik.txt", wczesniejszy);
+      symlink("gdzie/plik.txt", (folder / "proba1.txt").c_str());
+      return folder / "gdzie/plik.txt";
+    };
+    const std::string zawartosc = przez_dowiazanie ? "gdzie proba1.txt" : "proba1.txt";
+    long przydzialy = 0;
+    {
       Folder_tymczasowy folder;
-      Zapisz_plik(folder / "proba1.txt", wczesniejszy);
-      const Wynik_programu wynik = Uruchom_z_awaria(KATALOG_AWARIA_BUILDER, folder, k, tryb);
-      ASSERT_TRUE(wynik.status == 0 || wynik.status == 1) << opis << ": status " << wynik.status << "\n"
-                                                          << wynik.bledy;
-      const std::string plik = Czytaj_plik(folder / "proba1.txt");
-      EXPECT_EQ(wynik.status == 1, plik == wczesniejszy) << opis;
-      EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << opis;
-      if (plik != wczesniejszy && plik != oczekiwany) {
-        // A smaller catalogue, for want of memory: its file must read back as it was saved.
-        Uruchom(KATALOG_RELOADER, folder.Sciezka());
-        EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), plik) << opis;
+      const std::string cel = przygotuj(folder);
+      przydzialy = Przydzialy(KATALOG_AWARIA_BUILDER, folder);
+      EXPECT_EQ(Czytaj_plik(cel), oczekiwany);
+    }
+    ASSERT_GT(przydzialy, 0);
+    for (const char* tryb : {"", "+"}) {
+      for (long k = 1; k <= przydzialy; ++k) {
+        const std::string opis = "allocation " + std::to_string(k) + tryb + (przez_dowiazanie ? " through a link" : "");
+        Folder_tymczasowy folder;
+        const std::string cel = przygotuj(folder);
+        const Wynik_programu wynik = Uruchom_z_awaria(KATALOG_AWARIA_BUILDER, folder, k, tryb);
+        ASSERT_TRUE(wynik.status == 0 || wynik.status == 1) << opis << ": status " << wynik.status << "\n"
+                                                            << wynik.bledy;
+        const std::string plik = Czytaj_plik(cel);
+        EXPECT_EQ(wynik.status == 1, plik == wczesniejszy) << opis;
+        EXPECT_EQ(folder.Zawartosc(), zawartosc) << opis;
+        if (przez_dowiazanie) {
+          EXPECT_EQ(Zawartosc(folder / "gdzie"), "plik.txt") << opis;
+        }
+        if (plik != wczesniejszy && plik != oczekiwany) {
+          // A smaller catalogue, for want of memory: its file must read back as it was saved.
+          Uruchom(KATALOG_RELOADER, folder.Sciezka());
+          EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), plik) << opis;
+        }
       }
     }
   }

@@ -1,16 +1,29 @@
-// Every form of operator new replaced, so that a run can be made to fail its k-th allocation,
-// or every allocation from the k-th on, and can check at exit that it freed all it allocated.
+// Every allocation the programs' own code asks for can be made to fail: every form of operator
+// new (replaced here), and malloc, calloc, realloc, free and realpath's allocation of its
+// result (wrapped by the linker, --wrap, so that only the calls of the programs' code pass
+// through here, not those inside the C and C++ libraries). A run can be made to fail its k-th
+// allocation, or every allocation from the k-th on, and checks at exit that it freed all it
+// allocated.
 //
 // KATALOG_AWARIA=k fails the k-th allocation, k+ fails it and every later one, 0 or unset
 // fails none. When KATALOG_AWARIA_RAPORT names a file, the count of allocations and of those
 // still live are written to it at exit. Allocations still live at exit end the run with
 // status 99.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include <unistd.h>
+
+extern "C" {
+void* __real_malloc(std::size_t rozmiar);
+void* __real_calloc(std::size_t ile, std::size_t rozmiar);
+void* __real_realloc(void* blok, std::size_t rozmiar);
+void __real_free(void* blok);
+char* __real_realpath(const char* nazwa, char* wynik);
+}
 
 namespace {
 
@@ -42,7 +55,7 @@ bool Zawiedz() {
 
 void* Przydziel(std::size_t rozmiar) noexcept {
   if (Zawiedz()) return nullptr;
-  void* blok = std::malloc(rozmiar != 0 ? rozmiar : 1);
+  void* blok = __real_malloc(rozmiar != 0 ? rozmiar : 1);
   if (blok != nullptr) ++zywe;
   return blok;
 }
@@ -50,10 +63,58 @@ void* Przydziel(std::size_t rozmiar) noexcept {
 void Zwolnij(void* blok) noexcept {
   if (blok == nullptr) return;
   --zywe;
-  std::free(blok);
+  __real_free(blok);
 }
 
 }  // namespace
+
+extern "C" {
+
+void* __wrap_malloc(std::size_t rozmiar) {
+  if (Zawiedz()) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  void* blok = __real_malloc(rozmiar);
+  if (blok != nullptr) ++zywe;
+  return blok;
+}
+
+void* __wrap_calloc(std::size_t ile, std::size_t rozmiar) {
+  if (Zawiedz()) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  void* blok = __real_calloc(ile, rozmiar);
+  if (blok != nullptr) ++zywe;
+  return blok;
+}
+
+void* __wrap_realloc(void* blok, std::size_t rozmiar) {
+  if (Zawiedz()) {
+    errno = ENOMEM;
+    return nullptr;  // the block stays as it was
+  }
+  void* nowy = __real_realloc(blok, rozmiar);
+  if (blok == nullptr && nowy != nullptr) ++zywe;
+  return nowy;
+}
+
+void __wrap_free(void* blok) { Zwolnij(blok); }
+
+// Only a call that allocates its result counts; one given a buffer allocates nothing.
+char* __wrap_realpath(const char* nazwa, char* wynik) {
+  if (wynik != nullptr) return __real_realpath(nazwa, wynik);
+  if (Zawiedz()) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  char* sciezka = __real_realpath(nazwa, nullptr);
+  if (sciezka != nullptr) ++zywe;
+  return sciezka;
+}
+
+}  // extern "C"
 
 void* operator new(std::size_t rozmiar) {
   if (void* blok = Przydziel(rozmiar)) return blok;
