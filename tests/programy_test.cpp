@@ -82,6 +82,47 @@ TEST(ReloaderTest, WithoutAFileListsNothingAndReportsIt) {
   EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), Czytaj_plik(Dane("pusta_tablica.txt")));
 }
 
+TEST(ReloaderTest, AFileThatWouldNotReadBackAsItIsSavedIsNotWritten) {
+  const std::string plik = Czytaj_plik(Dane("proba1.txt"));
+  // The n-th occurrence of wzor in plik replaced by zamiana.
+  const auto zmien = [&plik](const std::string& wzor, int n, const std::string& zamiana) {
+    std::size_t miejsce = std::string::npos;
+    for (int i = 0; i < n; ++i) miejsce = plik.find(wzor, miejsce == std::string::npos ? 0 : miejsce + 1);
+    EXPECT_NE(miejsce, std::string::npos) << wzor;
+    return plik.substr(0, miejsce) + zamiana + plik.substr(miejsce + wzor.size());
+  };
+  struct Przypadek {
+    const char* nazwa;
+    std::string plik;
+    const char* przyczyna;
+    bool wczytany;  // the load itself held what the file names
+  };
+  const Przypadek przypadki[] = {
+      {"a definition gives a title the ID of another", zmien("<Obiekt_ID><id>9\n", 2, "<Obiekt_ID><id>7\n"),
+       "two objects to be saved hold the same ID", true},
+      {"a definition gives a title the ID -1", zmien("<Obiekt_ID><id>9\n", 2, "<Obiekt_ID><id>-1\n"),
+       "an object to be saved holds the ID -1, which names no object", true},
+      {"a third collection binds the copy register twice",
+       zmien("<\\Tablica_obiektow>\n", 1, "<Kod_klasy>1\n<Obiekt_ID><id>20\n<\\Tablica_obiektow>\n") +
+           "<Definicja_obiektu>\n<Nazwa_klasy>TKol1\n<Obiekt_ID><id>20\n<4\n<\\Definicja_obiektu>\n",
+       "two objects to be saved hold the same ID", true},
+      {"two entries name one ID", zmien("<Obiekt_ID><id>8\n", 1, "<Obiekt_ID><id>9\n"),
+       "two objects were registered under one ID", false},
+  };
+  for (const Przypadek& c : przypadki) {
+    Folder_tymczasowy folder;
+    Zapisz_plik(folder / "proba1.txt", c.plik);
+    Zapisz_plik(folder / "proba2.txt", "earlier\n");
+    const Wynik_programu wynik = Uruchom(KATALOG_RELOADER, folder.Sciezka());
+    EXPECT_EQ(wynik.status, 1) << c.nazwa;
+    const std::string odczyt = c.wczytany ? "" : std::string("catalogue_reloader: cannot read proba1.txt: ") + c.przyczyna + "\n";
+    EXPECT_EQ(wynik.bledy, odczyt + "catalogue_reloader: cannot write proba2.txt: " + c.przyczyna + "\n")
+        << c.nazwa;
+    EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), "earlier\n") << c.nazwa;
+    EXPECT_EQ(folder.Zawartosc(), "proba1.txt proba2.txt") << c.nazwa;
+  }
+}
+
 TEST(ProgramyTest, BuilderThenReloaderHandOverTheCatalogue) {
   Folder_tymczasowy folder;
   Uruchom(KATALOG_BUILDER, folder.Sciezka());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -51,6 +52,8 @@ TEST(OgraniczenieRozmiaruTest, ASaveCutShortAtAnyLengthKeepsTheEarlierFile) {
   for (rlim_t limit = 0; limit <= rozmiar; ++limit) {
     Zapisz_plik(cel, wczesniejszy);
     const int wynik = W_procesie_potomnym([&] {
+      // As both programs do at start; that they do, with the signal at its default disposition
+      // before, is tested from outside them (zapis_programow_test).
       signal(SIGXFSZ, SIG_IGN);
       const rlimit ograniczenie = {limit, limit};
       setrlimit(RLIMIT_FSIZE, &ograniczenie);
@@ -92,19 +95,65 @@ TEST(PelneUrzadzenieTest, ASaveToAFullDeviceKeepsTheEarlierFile) {
   EXPECT_EQ(wynik, 0) << "1: no failure; 3: saved; 4: another reason; 5: file changed; 6: left a file";
 }
 
-TEST(PrawaDostepuTest, AReplacedFileKeepsItsPermissionBits) {
+// Runs cialo in a child process as the user nobody (when this process is root) and returns its
+// exit status, or -2 when the user cannot be changed here.
+template <class Cialo>
+int Jako_nobody(Cialo cialo) {
+  return W_procesie_potomnym([&] {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(uid_nobody) != 0 || setuid(uid_nobody) != 0)) {
+      return 2;
+    }
+    return cialo();
+  });
+}
+
+TEST(PrawaDostepuTest, AReplacedFileKeepsItsBitsAndOneTheUserMayNotWriteIsRefused) {
+  struct Przypadek {
+    mode_t prawa;
+    bool zapisany;
+  };
+  const Przypadek przypadki[] = {{0600, true}, {0640, true}, {0200, true}, {0444, false}, {0400, false}};
   Katalog katalog;
-  for (mode_t prawa : {0600, 0640, 0444}) {
+  for (const Przypadek& c : przypadki) {
     Folder_tymczasowy folder;
     const std::string cel = folder / "proba1.txt";
     Zapisz_plik(cel, wczesniejszy);
-    chmod(cel.c_str(), prawa);
-    ASSERT_EQ(katalog.tablica.Zapisz(cel.c_str()), 1) << std::oct << prawa;
+    chmod(cel.c_str(), c.prawa);
+    if (geteuid() == 0) {
+      chown(folder.Sciezka().c_str(), uid_nobody, uid_nobody);
+      chown(cel.c_str(), uid_nobody, uid_nobody);
+    }
+    // 0: as expected; 1: saved though it may not be written; 3: refused with another reason.
+    const int wynik = Jako_nobody([&] {
+      const int zapisany = katalog.tablica.Zapisz(cel.c_str());
+      if (zapisany != c.zapisany) return 1;
+      if (!zapisany && std::string(katalog.tablica.Podaj_przyczyne()) != "Permission denied") return 3;
+      return 0;
+    });
+    if (wynik == 2) GTEST_SKIP() << "cannot run as the user nobody here";
+    ASSERT_EQ(wynik, 0) << std::oct << c.prawa;
     struct stat st;
     ASSERT_EQ(stat(cel.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, prawa) << std::oct << prawa;
-    EXPECT_EQ(Czytaj_plik(cel), katalog.plik);
+    EXPECT_EQ(st.st_mode & 07777, c.prawa) << std::oct << c.prawa;
+    chmod(cel.c_str(), 0600);
+    EXPECT_EQ(Czytaj_plik(cel), c.zapisany ? katalog.plik : wczesniejszy) << std::oct << c.prawa;
+    EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << std::oct << c.prawa;
   }
+}
+
+TEST(PrawaDostepuTest, RootKeepsRootsRightToReplaceAReadOnlyFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root has the right";
+  Katalog katalog;
+  Folder_tymczasowy folder;
+  const std::string cel = folder / "proba1.txt";
+  Zapisz_plik(cel, wczesniejszy);
+  chmod(cel.c_str(), 0444);
+  ASSERT_EQ(katalog.tablica.Zapisz(cel.c_str()), 1) << katalog.tablica.Podaj_przyczyne();
+  struct stat st;
+  ASSERT_EQ(stat(cel.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(Czytaj_plik(cel), katalog.plik);
 }
 
 TEST(PrawaDostepuTest, ANewFileTakesTheUsualBitsLessTheUmask) {
