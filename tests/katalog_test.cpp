@@ -1,13 +1,12 @@
 // The catalogue classes: titles and their copies, comparators and predicates, and the listings.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kol2_2.h"
+#include "licznik.h"
 #include "tklient5.h"
 #include "tpoz3.h"
 #include "trez1.h"
@@ -17,14 +16,18 @@
 
 namespace {
 
+// What a listing printed to std::cout, as the flushes handed it on: compared with Linie(text),
+// it checks the text byte for byte and that every line end, and nothing else, was flushed.
 template <class T>
-std::string Wypisz(const T& obiekt) {
-  std::ostringstream wyjscie;
-  wyjscie << obiekt;
-  return wyjscie.str();
+std::vector<std::string> Wypisz(const T& obiekt) {
+  Wyjscie_liczone wyjscie;
+  std::cout << obiekt;
+  return wyjscie.Porcje();
 }
 
-const std::string tytul1 = "Tytul: Tytul1\nAutor: 1\nISBN: 1\n";
+// Name, author and ISBN all differ, so that a field printed under another label shows.
+const char* const lalka[] = {"Lalka", "Prus", "83-240-0123"};
+const std::string blok_lalki = "Tytul: Lalka\nAutor: Prus\nISBN: 83-240-0123\n";
 
 // Titles sharing one copy collection and one reservation collection, as in the programs.
 struct Katalog : ::testing::Test {
@@ -33,8 +36,8 @@ struct Katalog : ::testing::Test {
     rezerwacje.Usun_kolekcje();
     for (TTytul* tytul : tytuly) delete tytul;
   }
-  TTytul* Tytul(const char* nazwa) {
-    tytuly.push_back(new TTytul(nazwa, "1", "1", &pozycje, &rezerwacje));
+  TTytul* Tytul(const char* nazwa, const char* autor = "Prus", const char* isbn = "83-240-0123") {
+    tytuly.push_back(new TTytul(nazwa, autor, isbn, &pozycje, &rezerwacje));
     return tytuly.back();
   }
   std::vector<int> Numery() const {
@@ -73,12 +76,14 @@ TEST(TekstTest, OnlyOneWordOfOneToNineteenCharactersReadsBackIntact) {
 }
 
 TEST(ListingTest, TitleBlockIsThreeLabelledLines) {
-  TTytul tytul("Tytul1", "1", "1", nullptr, nullptr);
-  EXPECT_EQ(Wypisz(tytul), tytul1);
+  TTytul tytul(lalka[0], lalka[1], lalka[2], nullptr, nullptr);
+  EXPECT_EQ(Wypisz(tytul), Linie(blok_lalki));
 }
 
 TEST(ListingTest, CopyLineThenItsTitle) {
-  TTytul tytul("Tytul1", "1", "1", nullptr, nullptr);
+  // Numbers other than the copy's ID (8) and its title's (6).
+  TTytul tytul(lalka[0], lalka[1], lalka[2], nullptr, nullptr);
+  tytul.Nadaj_obiekt_ID(6);
   TWypozyczenie wypozyczenie(nullptr, nullptr);
   struct Przypadek {
     const char* nazwa;
@@ -88,28 +93,32 @@ TEST(ListingTest, CopyLineThenItsTitle) {
     std::string wynik;
   };
   const Przypadek przypadki[] = {
-      {"not lent", 5, &tytul, nullptr, "Numer: 5\n" + tytul1},
-      {"lent", 5, &tytul, &wypozyczenie, "wypozyczony Numer: 5\n" + tytul1},
-      {"negative number", -3, &tytul, nullptr, "Numer: -3\n" + tytul1},
+      {"not lent", 5, &tytul, nullptr, "Numer: 5\n" + blok_lalki},
+      {"lent", 5, &tytul, &wypozyczenie, "wypozyczony Numer: 5\n" + blok_lalki},
+      {"negative number", -3, &tytul, nullptr, "Numer: -3\n" + blok_lalki},
       {"without a title", 5, nullptr, nullptr, "Numer: 5\n"},
   };
   for (const Przypadek& c : przypadki) {
     TPozycja pozycja(c.numer, c.tytul, c.wypozyczenie);
-    EXPECT_EQ(Wypisz(pozycja), c.wynik) << c.nazwa;
+    pozycja.Nadaj_obiekt_ID(8);
+    EXPECT_EQ(Wypisz(pozycja), Linie(c.wynik)) << c.nazwa;
   }
 }
 
 TEST(ListingTest, ClientLoanAndReservationBlocks) {
   TDane_klienta klient(12, "Kowalski", "Polna1", "Lodz", "90-001", nullptr, nullptr);
+  klient.Nadaj_obiekt_ID(31);
   const std::string blok_klienta =
       "Nazwisko: Kowalski\nAdres: Polna1\nMiasto: Lodz\nKod: 90-001\nnumer: 12\n";
-  EXPECT_EQ(Wypisz(klient), blok_klienta);
+  EXPECT_EQ(Wypisz(klient), Linie(blok_klienta));
 
-  TTytul tytul("Tytul1", "1", "1", nullptr, nullptr);
+  TTytul tytul(lalka[0], lalka[1], lalka[2], nullptr, nullptr);
   TPozycja pozycja(5, &tytul, nullptr);
-  EXPECT_EQ(Wypisz(TWypozyczenie(&pozycja, &klient)), "Numer: 5\n" + tytul1 + blok_klienta + "\n");
-  EXPECT_EQ(Wypisz(TRezerwacja(&tytul, &klient)), tytul1 + blok_klienta + "\n");
-  EXPECT_EQ(Wypisz(TRezerwacja(nullptr, nullptr)), "\n");
+  pozycja.Nadaj_obiekt_ID(8);
+  EXPECT_EQ(Wypisz(TWypozyczenie(&pozycja, &klient)),
+            Linie("Numer: 5\n" + blok_lalki + blok_klienta + "\n"));
+  EXPECT_EQ(Wypisz(TRezerwacja(&tytul, &klient)), Linie(blok_lalki + blok_klienta + "\n"));
+  EXPECT_EQ(Wypisz(TRezerwacja(nullptr, nullptr)), Linie("\n"));
 }
 
 TEST(DaneKlientaTest, DataGoesInAndComesOutCut) {
@@ -219,19 +228,23 @@ TEST_F(Katalog, SzukajPozycjeFindsTheFirstCopyOfThisTitle) {
 
 TEST_F(Katalog, ListingACollectionOfTitlesWaitsOnceForEachTitle) {
   TKol3<TTytul> zasoby;
-  for (const char* nazwa : {"Tytul4", "Tytul3", "Tytul2", "Tytul1"}) {
+  const char* const teksty[][3] = {
+      {"Tytul4", "Reymont", "83-07"}, {"Tytul3", "Orzeszkowa", "83-06"},
+      {"Tytul2", "Sienkiewicz", "83-05"}, {"Tytul1", "Prus", "83-04"}};
+  for (const auto& t : teksty) {
     ASSERT_EQ(zasoby.Zmien(1), 1);
-    zasoby.Wstaw(Tytul(nazwa), 0);
+    zasoby.Wstaw(Tytul(t[0], t[1], t[2]), 0);
   }
   Klawisze klawisze("12345678");
-  const std::string wypis = Wypisz(zasoby);
+  EXPECT_EQ(Wypisz(zasoby), Linie("Tytul: Tytul1\nAutor: Prus\nISBN: 83-04\n"
+                                  "Tytul: Tytul2\nAutor: Sienkiewicz\nISBN: 83-05\n"
+                                  "Tytul: Tytul3\nAutor: Orzeszkowa\nISBN: 83-06\n"
+                                  "Tytul: Tytul4\nAutor: Reymont\nISBN: 83-07\n"));
   EXPECT_EQ(klawisze.Przeczytane(), 4);
-  EXPECT_EQ(wypis.substr(0, tytul1.size()), tytul1);
-  EXPECT_EQ(std::count(wypis.begin(), wypis.end(), '\n'), 12);
   std::free(const_cast<TTytul**>(zasoby.Podaj_elem()));
 
   TKol3<TTytul> pusta;
-  EXPECT_EQ(Wypisz(pusta), "");
+  EXPECT_EQ(Wypisz(pusta), std::vector<std::string>{});
   EXPECT_EQ(klawisze.Przeczytane(), 4);
 }
 
