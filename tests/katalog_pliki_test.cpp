@@ -9,6 +9,7 @@
 
 #include "f_kol.h"
 #include "katalog_testowy.h"
+#include "licznik.h"
 #include "f_poz.h"
 #include "f_tyt4.h"
 #include "form_tob.h"
@@ -64,12 +65,14 @@ std::string Zapisz(Format_obiektow& format, PDC_Obiekt* obiekt) {
   return wyjscie.str() + (wyjscie.fail() ? "(failed)" : "");
 }
 
+// Name, author and ISBN all differ, so that texts written or read in another order show.
 const std::string tytul6 =
-    "<Definicja_obiektu>\n<Nazwa_klasy>TTytul\n<Obiekt_ID><id>6\n<Tytul1\n1\n1\n<\\Definicja_obiektu>\n";
+    "<Definicja_obiektu>\n<Nazwa_klasy>TTytul\n<Obiekt_ID><id>6\n<Lalka\nPrus\n83-240-0123\n"
+    "<\\Definicja_obiektu>\n";
 
 TEST(FormatTytuluTest, WritesTheThreeTextsAndReadsThemBack) {
   Format_tytulu format;
-  TTytul tytul("Tytul1", "1", "1", nullptr, nullptr);
+  TTytul tytul("Lalka", "Prus", "83-240-0123", nullptr, nullptr);
   tytul.Nadaj_obiekt_ID(6);
   EXPECT_EQ(Zapisz(format, &tytul), tytul6);
 
@@ -77,9 +80,9 @@ TEST(FormatTytuluTest, WritesTheThreeTextsAndReadsThemBack) {
   std::istringstream wejscie(tytul6);
   format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&pusty));
   format.Odtworz(wejscie, nullptr);
-  EXPECT_STREQ(pusty.Podaj_nazwe(), "Tytul1");
-  EXPECT_STREQ(pusty.Podaj_autora(), "1");
-  EXPECT_STREQ(pusty.Podaj_ISBN(), "1");
+  EXPECT_STREQ(pusty.Podaj_nazwe(), "Lalka");
+  EXPECT_STREQ(pusty.Podaj_autora(), "Prus");
+  EXPECT_STREQ(pusty.Podaj_ISBN(), "83-240-0123");
   EXPECT_EQ(pusty.Podaj_obiekt_ID(), 6);
   EXPECT_EQ(wejscie.peek(), std::istringstream::traits_type::eof());
 }
@@ -267,6 +270,70 @@ TEST_F(Katalog, TheBuildersFileLoadsInReverseWithEveryCopyOnItsOwnTitle) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Pozycja(i)->Podaj_tytul(), Tytul(tytul_pozycji[i])) << i;
   EXPECT_EQ(zasoby.Podaj_obiekt_ID(), 2);
   EXPECT_EQ(pozycje.Podaj_obiekt_ID(), 3);
+  EXPECT_EQ(Zapisz_tekst(tablica), plik);
+}
+
+// rozne_pola.txt holds two titles whose name, author and ISBN all differ, and three copies whose
+// numbers are none of the IDs: one of each title and one without a title.
+TEST_F(Katalog, ACatalogueWhoseFieldsAllDifferSavesAsItsFileWithEachLineEndFlushed) {
+  zasoby.Nadaj_obiekt_ID(2);
+  pozycje.Nadaj_obiekt_ID(3);
+  TTytul* potop = new TTytul("Potop", "Sienkiewicz", "83-05-1234", &pozycje, &rezerwacje);
+  TTytul* lalka = new TTytul("Lalka", "Prus", "83-240-0123", &pozycje, &rezerwacje);
+  potop->Nadaj_obiekt_ID(11);
+  lalka->Nadaj_obiekt_ID(10);
+  for (TTytul* tytul : {potop, lalka}) {
+    ASSERT_EQ(zasoby.Zmien(1), 1);
+    zasoby.Wstaw(tytul, 0);
+  }
+  const struct {
+    std::int16_t id, numer;
+    TTytul* tytul;
+  } kopie[] = {{22, -9, nullptr}, {21, 4, lalka}, {20, 7, potop}};
+  for (const auto& k : kopie) {
+    TPozycja* pozycja = new TPozycja(k.numer, k.tytul, nullptr);
+    pozycja->Nadaj_obiekt_ID(k.id);
+    ASSERT_EQ(pozycje.Zmien(1), 1);
+    pozycje.Wstaw(pozycja, 0);
+  }
+  tablica.Nadaj_mape_klas(&mapa);
+  zasoby.Zarejestruj_w_tablicy(&tablica);
+  pozycje.Zarejestruj_w_tablicy(&tablica);
+
+  // Every line end is flushed, and nothing else: each flush hands on one whole line.
+  Licznik_oproznien licznik;
+  std::ostream wyjscie(&licznik);
+  tablica.Zachowaj(wyjscie);
+  tablica.Zachowaj_obiekty(wyjscie);
+  EXPECT_TRUE(wyjscie.good());
+  EXPECT_EQ(licznik.Porcje(), Linie(Czytaj_plik(Dane("rozne_pola.txt"))));
+}
+
+TEST_F(Katalog, ACatalogueWhoseFieldsAllDifferLoadsEachFieldIntoItsPlace) {
+  const std::string plik = Czytaj_plik(Dane("rozne_pola.txt"));
+  Wczytaj(plik);
+  ASSERT_EQ(zasoby.Podaj_ile(), 2);
+  ASSERT_EQ(pozycje.Podaj_ile(), 3);
+  const struct {
+    int id;
+    const char* teksty[3];
+  } tytuly[] = {{11, {"Potop", "Sienkiewicz", "83-05-1234"}}, {10, {"Lalka", "Prus", "83-240-0123"}}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Tytul(i)->Podaj_obiekt_ID(), tytuly[i].id) << i;
+    EXPECT_STREQ(Tytul(i)->Podaj_nazwe(), tytuly[i].teksty[0]) << i;
+    EXPECT_STREQ(Tytul(i)->Podaj_autora(), tytuly[i].teksty[1]) << i;
+    EXPECT_STREQ(Tytul(i)->Podaj_ISBN(), tytuly[i].teksty[2]) << i;
+  }
+  const struct {
+    int id, numer;
+    TTytul* tytul;
+  } kopie[] = {{22, -9, nullptr}, {21, 4, Tytul(1)}, {20, 7, Tytul(0)}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Pozycja(i)->Podaj_obiekt_ID(), kopie[i].id) << i;
+    EXPECT_EQ(Pozycja(i)->Podaj_Numer(), kopie[i].numer) << i;
+    EXPECT_EQ(Pozycja(i)->Podaj_tytul(), kopie[i].tytul) << i;
+    EXPECT_EQ(Pozycja(i)->Podaj_wypozyczenie(), nullptr) << i;
+  }
   EXPECT_EQ(Zapisz_tekst(tablica), plik);
 }
 
