@@ -61,13 +61,13 @@ TEST(FormatKolekcjiTest, ReadingTakesTheIdAndChecksTheCountAgainstTheElementsHel
       {"a larger count is ignored", "<Obiekt_ID><id>9\n<7\n", 9},
       {"a smaller count is ignored", "<Obiekt_ID><id>9\n<0\n", 9},
       {"no count", "<Obiekt_ID><id>9\n<-\n", 9},
-      {"no object ID line keeps the ID", "<2\n", 2},
+      {"no object ID line keeps the ID", "<2\n", 5},
       {"an ID line without <id> gives -1", "<Obiekt_ID><2\n", -1},
   };
   for (const Przypadek& c : przypadki) {
     Format_kolekcji format;
     Kolekcja dwie(2);
-    dwie.Nadaj_obiekt_ID(2);
+    dwie.Nadaj_obiekt_ID(5);  // not its count, so that a count taken for the ID shows
     std::istringstream wejscie("<Definicja_obiektu>\n<Nazwa_klasy>TKol1\n" + c.linie +
                                "<\\Definicja_obiektu>\n<Dalej>");
     format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&dwie));

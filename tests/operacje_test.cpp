@@ -25,12 +25,14 @@ struct Operacje : ::testing::Test {
     for (int i = 0; i < Pozycje.Podaj_ile(); ++i) wynik.push_back(Pozycje.Podaj_elem()[i]->Podaj_Numer());
     return wynik;
   }
-  // The registers as catalogue_builder has them after its titles (unsorted).
+  // The titles of catalogue_builder in its order of insertion (unsorted), but with an author
+  // and an ISBN that differ from each other and from the name, so that a field printed or kept
+  // in the place of another is seen.
   static void Cztery_tytuly() {
-    Wstaw_tytul("Tytul4", "4", "4");
-    Wstaw_tytul("Tytul1", "1", "1");
-    Wstaw_tytul("Tytul3", "3", "3");
-    Wstaw_tytul("Tytul2", "2", "2");
+    Wstaw_tytul("Tytul4", "Reymont", "83-07");
+    Wstaw_tytul("Tytul1", "Prus", "83-04");
+    Wstaw_tytul("Tytul3", "Orzeszkowa", "83-06");
+    Wstaw_tytul("Tytul2", "Sienkiewicz", "83-05");
   }
 };
 
@@ -60,8 +62,8 @@ TEST_F(Operacje, ADuplicateNameCreatesNothingInAnyOrder) {
   Zasoby.Sortuj(Porownaj_wg_Tytulu);
   Wstaw_tytul("Tytul4", "inny", "inny");
   ASSERT_EQ(Tytuly(), (S{"Tytul1", "Tytul2", "Tytul3", "Tytul4"}));
-  EXPECT_EQ(std::string(Zasoby.Podaj_elem()[0]->Podaj_autora()), "1");
-  EXPECT_EQ(std::string(Zasoby.Podaj_elem()[3]->Podaj_ISBN()), "4");
+  EXPECT_EQ(std::string(Zasoby.Podaj_elem()[0]->Podaj_autora()), "Prus");
+  EXPECT_EQ(std::string(Zasoby.Podaj_elem()[3]->Podaj_ISBN()), "83-07");
 }
 
 TEST_F(Operacje, ATitleWhoseTextsWouldNotReadBackIsRefused) {
@@ -87,8 +89,8 @@ TEST_F(Operacje, SearchPrintsTheTitleWithItsIndexOrThatItIsMissing) {
   Szukaj_wyswietl_zasob("Tytul4");
   Szukaj_wyswietl_zasob("Tytul5");
   EXPECT_EQ(wyjscie.Tekst(),
-            "\nZnaleziono ksiazke: \nTytul: Tytul1\nAutor: 1\nISBN: 1\no indeksie: 0\n"
-            "\nZnaleziono ksiazke: \nTytul: Tytul4\nAutor: 4\nISBN: 4\no indeksie: 3\n" +
+            "\nZnaleziono ksiazke: \nTytul: Tytul1\nAutor: Prus\nISBN: 83-04\no indeksie: 0\n"
+            "\nZnaleziono ksiazke: \nTytul: Tytul4\nAutor: Reymont\nISBN: 83-07\no indeksie: 3\n" +
                 nie_ma + "Tytul5\n");
 }
 
