@@ -161,6 +161,8 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
   if (!Jest_strace()) GTEST_SKIP() << "strace not found: the interrupted saves are not tested";
   const Tryb& tryb = GetParam();
   const Program& program = *tryb.program;
+  // The leak checker cannot work under ptrace; leaks are the other tests' concern.
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
   const std::string nowy = Czytaj_plik(Dane("proba1.txt"));
 
   const Przebieg wzor = Przebieg_zapisu(program, 0);
@@ -268,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Programy, PrzerwanyZapisTest, testing::ValuesIn(Tryby()
 
 TEST(JedenZapisTest, WritesEachLineOnceAndSyncsTwice) {
   if (!Jest_strace()) GTEST_SKIP() << "strace not found";
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
   for (const Program& program : programy) {
     const Przebieg przebieg = Przebieg_zapisu(program, 0);
     if (przebieg.status != 0) GTEST_SKIP() << "strace cannot trace the programs here: " << przebieg.bledy;

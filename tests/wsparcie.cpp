@@ -61,6 +61,27 @@ bool Istnieje(const std::string& sciezka) {
   return lstat(sciezka.c_str(), &st) == 0;
 }
 
+Zmienna::Zmienna(const char* _nazwa, const std::string& wartosc) : nazwa(_nazwa) {
+  if (const char* dawna = std::getenv(nazwa)) {
+    poprzednia = dawna;
+    byla = true;
+  }
+  setenv(nazwa, wartosc.c_str(), 1);
+}
+
+Zmienna::~Zmienna() {
+  if (byla) {
+    setenv(nazwa, poprzednia.c_str(), 1);
+  } else {
+    unsetenv(nazwa);
+  }
+}
+
+std::string Opcje_asan(const std::string& dodatek) {
+  const char* obecne = std::getenv("ASAN_OPTIONS");
+  return std::string(obecne != nullptr ? obecne : "") + ":" + dodatek;
+}
+
 Folder_tymczasowy::Folder_tymczasowy() {
   const char* tmp = std::getenv("TMPDIR");
   std::string wzor = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/katalog.XXXXXX";

@@ -17,6 +17,23 @@ bool Istnieje(const std::string& sciezka);
 // Names of the entries in a folder, sorted and separated by spaces, "." and ".." left out.
 std::string Zawartosc(const std::string& folder);
 
+// Sets an environment variable, inherited by the programs run, for as long as it lives.
+class Zmienna {
+ public:
+  Zmienna(const char* _nazwa, const std::string& wartosc);
+  ~Zmienna();
+  Zmienna(const Zmienna&) = delete;
+  Zmienna& operator=(const Zmienna&) = delete;
+
+ private:
+  const char* nazwa;
+  std::string poprzednia;
+  bool byla = false;
+};
+
+// ASAN_OPTIONS as they are, with dodatek appended: for the programs a test runs.
+std::string Opcje_asan(const std::string& dodatek);
+
 // A new empty folder, removed with everything in it when the object goes.
 class Folder_tymczasowy {
  public:

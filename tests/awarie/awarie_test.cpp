@@ -14,35 +14,8 @@
 
 namespace {
 
-// Sets an environment variable, inherited by the programs run, for as long as it lives.
-class Zmienna {
- public:
-  Zmienna(const char* _nazwa, const std::string& wartosc) : nazwa(_nazwa) {
-    if (const char* dawna = std::getenv(nazwa)) poprzednia = dawna, byla = true;
-    setenv(nazwa, wartosc.c_str(), 1);
-  }
-  ~Zmienna() {
-    if (byla) {
-      setenv(nazwa, poprzednia.c_str(), 1);
-    } else {
-      unsetenv(nazwa);
-    }
-  }
-  Zmienna(const Zmienna&) = delete;
-  Zmienna& operator=(const Zmienna&) = delete;
-
- private:
-  const char* nazwa;
-  std::string poprzednia;
-  bool byla = false;
-};
-
 const std::string wczesniejszy = "earlier\n";
 
-std::string Opcje_asan() {
-  const char* obecne = std::getenv("ASAN_OPTIONS");
-  return std::string(obecne != nullptr ? obecne : "") + ":allocator_may_return_null=1";
-}
 
 // Runs program in folder without a failure and returns how many allocations it made; every one
 // of them must have been freed.
@@ -69,7 +42,7 @@ Wynik_programu Uruchom_z_awaria(const char* program, const Folder_tymczasowy& fo
 
 TEST(AwariaPamieciTest, TheBuilderSurvivesEveryFailedAllocation) {
   const std::string oczekiwany = Czytaj_plik(Dane("proba1.txt"));
-  Zmienna asan("ASAN_OPTIONS", Opcje_asan());
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("allocator_may_return_null=1"));
   // Saved to proba1.txt itself, and through a symbolic link, whose resolution allocates too.
   for (bool przez_dowiazanie : {false, true}) {
     // Makes the folder of one run: the earlier file, behind a link or not; returns its path.
@@ -118,7 +91,7 @@ TEST(AwariaPamieciTest, TheBuilderSurvivesEveryFailedAllocation) {
 
 TEST(AwariaPamieciTest, TheReloaderSurvivesEveryFailedAllocation) {
   const std::string plik_wejscia = Czytaj_plik(Dane("proba1.txt"));
-  Zmienna asan("ASAN_OPTIONS", Opcje_asan());
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("allocator_may_return_null=1"));
   long przydzialy = 0;
   {
     Folder_tymczasowy folder;
