@@ -47,6 +47,20 @@ struct Graf {
   TKol4<Punkt> punkty;
 };
 
+// A save of tablica over an earlier file that must fail for przyczyna and leave the folder as
+// it was: the earlier file byte for byte, and nothing beside it.
+testing::AssertionResult Zapis_odrzucony(Tablica_obiektow& tablica, const char* przyczyna) {
+  Folder_tymczasowy folder;
+  Zapisz_plik(folder / "o.txt", "earlier\n");
+  if (tablica.Zapisz((folder / "o.txt").c_str()) != 0) return testing::AssertionFailure() << "saved";
+  if (std::string(tablica.Podaj_przyczyne()) != przyczyna) {
+    return testing::AssertionFailure() << "refused for " << tablica.Podaj_przyczyne();
+  }
+  if (Czytaj_plik(folder / "o.txt") != "earlier\n") return testing::AssertionFailure() << "earlier file changed";
+  if (folder.Zawartosc() != "o.txt") return testing::AssertionFailure() << "left " << folder.Zawartosc();
+  return testing::AssertionSuccess();
+}
+
 TEST(RejestracjaTest, AnIdAlreadyPresentKeepsItsFirstObject) {
   Tablica_obiektow tablica;
   Punkt pierwszy, drugi;
@@ -147,8 +161,6 @@ TEST(ZapisTest, ALoadedTableWritesItsEntriesInTheOrderTheyWereRead) {
 }
 
 TEST(ZapisTest, AFullTableCannotSaveAndLeavesTheEarlierFile) {
-  Folder_tymczasowy folder;
-  Zapisz_plik(folder / "o.txt", "earlier\n");
   Mapa_testowa mapa;
   Tablica_obiektow tablica;
   tablica.Nadaj_mape_klas(&mapa);
@@ -159,22 +171,15 @@ TEST(ZapisTest, AFullTableCannotSaveAndLeavesTheEarlierFile) {
   }
   EXPECT_EQ(tablica.Podaj_ile(), MAX_OB);
   EXPECT_EQ(tablica.Obiekt_ID(punkty.back()->Podaj_obiekt_ID()), nullptr);
-  EXPECT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 0);
-  EXPECT_STREQ(tablica.Podaj_przyczyne(), "the object table was full and left objects out");
-  EXPECT_EQ(Czytaj_plik(folder / "o.txt"), "earlier\n");
-  EXPECT_EQ(folder.Zawartosc(), "o.txt");
+  EXPECT_TRUE(Zapis_odrzucony(tablica, "the object table was full and left objects out"));
 }
 
 TEST(ZapisTest, ATableThatALoadCouldNotFillCannotSave) {
-  Folder_tymczasowy folder;
-  Zapisz_plik(folder / "o.txt", "earlier\n");
   Mapa_testowa mapa;
   Tablica_obiektow tablica;
   tablica.Nadaj_mape_klas(&mapa);
   tablica.Zglos_brak_obiektu();
-  EXPECT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 0);
-  EXPECT_STREQ(tablica.Podaj_przyczyne(), "out of memory while the objects of the file were created");
-  EXPECT_EQ(Czytaj_plik(folder / "o.txt"), "earlier\n");
+  EXPECT_TRUE(Zapis_odrzucony(tablica, "out of memory while the objects of the file were created"));
 }
 
 TEST(ZapisTest, ADuplicateRegistrationDoesNotStopASave) {
@@ -200,8 +205,6 @@ TEST(ZapisTest, WhatCannotBeWrittenWholeIsNotWrittenAtAll) {
       {"an object without a format", true, true, "an object's class has no format in the class map"},
   };
   for (const Przypadek& c : przypadki) {
-    Folder_tymczasowy folder;
-    Zapisz_plik(folder / "o.txt", "earlier\n");
     Mapa_testowa mapa;
     Tablica_obiektow tablica;
     if (c.z_mapa) tablica.Nadaj_mape_klas(&mapa);
@@ -209,10 +212,7 @@ TEST(ZapisTest, WhatCannotBeWrittenWholeIsNotWrittenAtAll) {
     Obcy obcy;
     punkt.Zarejestruj_w_tablicy(&tablica);
     if (c.obcy) obcy.Zarejestruj_w_tablicy(&tablica);
-    EXPECT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 0) << c.nazwa;
-    EXPECT_STREQ(tablica.Podaj_przyczyne(), c.przyczyna) << c.nazwa;
-    EXPECT_EQ(Czytaj_plik(folder / "o.txt"), "earlier\n") << c.nazwa;
-    EXPECT_EQ(folder.Zawartosc(), "o.txt") << c.nazwa;
+    EXPECT_TRUE(Zapis_odrzucony(tablica, c.przyczyna)) << c.nazwa;
   }
 }
 
@@ -371,10 +371,7 @@ TEST(PojemnoscTest, ATableHoldsExactlyItsCapacity) {
     EXPECT_EQ(tablica->Obiekt_ID(static_cast<std::int16_t>(pojemnosc)), nullptr) << pojemnosc;
     Mapa_testowa mapa;
     tablica->Nadaj_mape_klas(&mapa);
-    Folder_tymczasowy folder;
-    EXPECT_EQ(tablica->Zapisz((folder / "o.txt").c_str()), 0) << pojemnosc;
-    EXPECT_STREQ(tablica->Podaj_przyczyne(), "the object table was full and left objects out");
-    EXPECT_EQ(folder.Zawartosc(), "") << pojemnosc;
+    EXPECT_TRUE(Zapis_odrzucony(*tablica, "the object table was full and left objects out")) << pojemnosc;
   }
 }
 
@@ -436,8 +433,6 @@ TEST(IndeksTest, LookupsFindWhatAScanOfTheEntriesFinds) {
 }
 
 TEST(RejestracjaTest, AnotherObjectUnderAnIdAlreadyHeldMakesTheTableUnsaveable) {
-  Folder_tymczasowy folder;
-  Zapisz_plik(folder / "o.txt", "earlier\n");
   Mapa_testowa mapa;
   Tablica_obiektow tablica;
   tablica.Nadaj_mape_klas(&mapa);
@@ -447,10 +442,7 @@ TEST(RejestracjaTest, AnotherObjectUnderAnIdAlreadyHeldMakesTheTableUnsaveable) 
   drugi.Zarejestruj_w_tablicy(&tablica);
   EXPECT_EQ(tablica.Podaj_ile(), 1);
   EXPECT_EQ(tablica.Obiekt_ID(pierwszy.Podaj_obiekt_ID()), &pierwszy);
-  EXPECT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 0);
-  EXPECT_STREQ(tablica.Podaj_przyczyne(), "two objects were registered under one ID");
-  EXPECT_EQ(Czytaj_plik(folder / "o.txt"), "earlier\n");
-  EXPECT_EQ(folder.Zawartosc(), "o.txt");
+  EXPECT_TRUE(Zapis_odrzucony(tablica, "two objects were registered under one ID"));
 }
 
 TEST(RejestracjaTest, ACycleOfLinksIsRegisteredOnceInPreOrder) {
@@ -506,18 +498,13 @@ TEST(ZapisTest, ATableWhoseObjectsWouldNotBeToldApartIsNotSaved) {
        "two objects to be saved hold the same ID"},
   };
   for (const Przypadek& c : przypadki) {
-    Folder_tymczasowy folder;
-    Zapisz_plik(folder / "o.txt", "earlier\n");
     Graf graf;
     Mapa_testowa mapa;
     Tablica_obiektow tablica;
     tablica.Nadaj_mape_klas(&mapa);
     graf.punkty.Zarejestruj_w_tablicy(&tablica);
     c.zmiana(graf, tablica);
-    EXPECT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 0) << c.nazwa;
-    EXPECT_STREQ(tablica.Podaj_przyczyne(), c.przyczyna) << c.nazwa;
-    EXPECT_EQ(Czytaj_plik(folder / "o.txt"), "earlier\n") << c.nazwa;
-    EXPECT_EQ(folder.Zawartosc(), "o.txt") << c.nazwa;
+    EXPECT_TRUE(Zapis_odrzucony(tablica, c.przyczyna)) << c.nazwa;
   }
 }
 

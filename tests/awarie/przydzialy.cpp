@@ -53,17 +53,28 @@ bool Zawiedz() {
   return granica > 0 && (przydzialy == granica || (od_granicy && przydzialy > granica));
 }
 
-void* Przydziel(std::size_t rozmiar) noexcept {
-  if (Zawiedz()) return nullptr;
-  void* blok = __real_malloc(rozmiar != 0 ? rozmiar : 1);
-  if (blok != nullptr) ++zywe;
-  return blok;
-}
-
 void Zwolnij(void* blok) noexcept {
   if (blok == nullptr) return;
   --zywe;
   __real_free(blok);
+}
+
+// One allocation of the programs' code, made by przydziel unless it is to fail (then null, with
+// errno ENOMEM, as the C library's own functions fail); a block made counts as live.
+template <class Przydzial>
+auto Policz(Przydzial przydziel) -> decltype(przydziel()) {
+  if (Zawiedz()) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  auto blok = przydziel();
+  if (blok != nullptr) ++zywe;
+  return blok;
+}
+
+// Every form of operator new.
+void* Przydziel(std::size_t rozmiar) noexcept {
+  return Policz([&] { return __real_malloc(rozmiar != 0 ? rozmiar : 1); });
 }
 
 }  // namespace
@@ -71,33 +82,21 @@ void Zwolnij(void* blok) noexcept {
 extern "C" {
 
 void* __wrap_malloc(std::size_t rozmiar) {
-  if (Zawiedz()) {
-    errno = ENOMEM;
-    return nullptr;
-  }
-  void* blok = __real_malloc(rozmiar);
-  if (blok != nullptr) ++zywe;
-  return blok;
+  return Policz([&] { return __real_malloc(rozmiar); });
 }
 
 void* __wrap_calloc(std::size_t ile, std::size_t rozmiar) {
+  return Policz([&] { return __real_calloc(ile, rozmiar); });
+}
+
+void* __wrap_realloc(void* blok, std::size_t rozmiar) {
+  if (blok == nullptr) return Policz([&] { return __real_realloc(nullptr, rozmiar); });
+  // A failure leaves the block as it was; a block that moves or grows stays one allocation.
   if (Zawiedz()) {
     errno = ENOMEM;
     return nullptr;
   }
-  void* blok = __real_calloc(ile, rozmiar);
-  if (blok != nullptr) ++zywe;
-  return blok;
-}
-
-void* __wrap_realloc(void* blok, std::size_t rozmiar) {
-  if (Zawiedz()) {
-    errno = ENOMEM;
-    return nullptr;  // the block stays as it was
-  }
-  void* nowy = __real_realloc(blok, rozmiar);
-  if (blok == nullptr && nowy != nullptr) ++zywe;
-  return nowy;
+  return __real_realloc(blok, rozmiar);
 }
 
 void __wrap_free(void* blok) { Zwolnij(blok); }
@@ -105,13 +104,7 @@ void __wrap_free(void* blok) { Zwolnij(blok); }
 // Only a call that allocates its result counts; one given a buffer allocates nothing.
 char* __wrap_realpath(const char* nazwa, char* wynik) {
   if (wynik != nullptr) return __real_realpath(nazwa, wynik);
-  if (Zawiedz()) {
-    errno = ENOMEM;
-    return nullptr;
-  }
-  char* sciezka = __real_realpath(nazwa, nullptr);
-  if (sciezka != nullptr) ++zywe;
-  return sciezka;
+  return Policz([&] { return __real_realpath(nazwa, nullptr); });
 }
 
 }  // extern "C"
