@@ -1,11 +1,15 @@
 // Token primitives of the object file and the base template operations.
 #include "form_ob.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstddef>
 #include <cstring>
 #include <istream>
 #include <new>
 #include <ostream>
+#include <streambuf>
 
 Format_obiektow::~Format_obiektow() = default;
 
@@ -43,7 +47,7 @@ void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etyki
 
 void Format_obiektow::Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa) {
   if (nazwa != nullptr) plik_wy << nazwa;
-  plik_wy << std::endl;
+  Zachowaj_koniec_wiersza(plik_wy);
 }
 
 void Format_obiektow::Zachowaj_naglowek(std::ostream& plik_wy, const char* etykieta,
@@ -55,9 +59,7 @@ void Format_obiektow::Zachowaj_naglowek(std::ostream& plik_wy, const char* etyki
 void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta,
                                                  std::int16_t liczba) {
   char pom[max_tekst + 1];
-  const std::to_chars_result koniec = std::to_chars(pom, pom + max_tekst, liczba);
-  *koniec.ptr = '\0';
-  Zachowaj_naglowek(plik_wy, etykieta, pom);
+  Zachowaj_naglowek(plik_wy, etykieta, Na_tekst(liczba, pom));
 }
 
 void Format_obiektow::Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID) {
@@ -66,24 +68,136 @@ void Format_obiektow::Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID)
 
 void Format_obiektow::Zachowaj_poczatek_def(std::ostream& plik_wy) {
   Zachowaj_etykiete(plik_wy, Etykieta::Definicja_obiektu);
-  plik_wy << std::endl;
+  Zachowaj_koniec_wiersza(plik_wy);
 }
 
 void Format_obiektow::Zachowaj_koniec_def(std::ostream& plik_wy) {
   Zachowaj_etykiete(plik_wy, Etykieta::Koniec_definicji);
-  plik_wy << std::endl;
+  Zachowaj_koniec_wiersza(plik_wy);
 }
 
-// The readers work on the stream buffer directly, character by character, and set the stream's
-// state as the stream's own unformatted input would; a label that does not match is undone by a
-// seek back, which the object table's read buffer serves without touching the file.
+void Format_obiektow::Zachowaj_koniec_wiersza(std::ostream& plik_wy) {
+  plik_wy.put('\n');
+  plik_wy.flush();
+}
+
+char* Format_obiektow::Na_tekst(std::int16_t liczba, char (&pom)[max_tekst + 1]) {
+  const std::to_chars_result koniec = std::to_chars(pom, pom + max_tekst, liczba);
+  *koniec.ptr = '\0';
+  return pom;
+}
+
+// The readers take characters as the stream buffer's own sgetc, sbumpc, snextc and sgetn would,
+// and set the stream's state as the stream's unformatted input would; a label that does not
+// match is undone by a seek back, which the object table's read buffer serves without touching
+// the file. Where the characters lie in the buffer's get area they are scanned there in place;
+// at the end of the get area every reader goes back to the buffer's own operations, so that a
+// refill, the end of input and a failed read come exactly where they came character by
+// character.
 
 namespace {
 
 using Znaki = std::istream::traits_type;
 
-// White space as formatted input skips it in the "C" locale.
-bool Bialy(int znak) { return znak == ' ' || (znak >= '\t' && znak <= '\r'); }
+// White space as the classic "C" locale has it, whatever the stream's locale: the space and
+// the characters from "\t" to "\r". Every other character, a byte above 127 too, is not.
+bool Bialy(int znak) {
+  constexpr unsigned long long biale = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' |
+                                       1ULL << '\f' | 1ULL << '\r';
+  return znak >= 0 && znak <= ' ' && (biale >> znak & 1) != 0;
+}
+
+bool Bialy(char znak) { return Bialy(static_cast<int>(static_cast<unsigned char>(znak))); }
+
+// The decimal at the head of the text tekst ... koniec: white space skipped, an optional sign,
+// the digits up to the first other character; no digits give 0, a value outside the 16-bit
+// range gives -1. tekst is left where the conversion stopped.
+inline std::int16_t Dziesietna(const char*& tekst, const char* koniec) {
+  while (tekst < koniec && Bialy(*tekst)) ++tekst;
+  const bool ujemna = tekst < koniec && *tekst == '-';
+  if (tekst < koniec && (*tekst == '-' || *tekst == '+')) ++tekst;
+  long wartosc = 0;
+  for (; tekst < koniec && static_cast<unsigned char>(*tekst - '0') < 10; ++tekst) {
+    // Past the range nothing more is added: the value is outside it, whatever follows.
+    if (wartosc <= -static_cast<long>(INT16_MIN)) wartosc = wartosc * 10 + (*tekst - '0');
+  }
+  if (wartosc > -static_cast<long>(INT16_MIN)) return -1;
+  if (ujemna) wartosc = -wartosc;
+  return wartosc > INT16_MAX ? std::int16_t{-1} : static_cast<std::int16_t>(wartosc);
+}
+
+// The get area of any stream buffer. Its members are protected; pointers to them taken through
+// this derived class apply to every std::streambuf.
+class Obszar : public std::streambuf {
+ public:
+  static char* Biezacy(std::streambuf* bufor) { return (bufor->*&Obszar::gptr)(); }
+  static char* Koniec(std::streambuf* bufor) { return (bufor->*&Obszar::egptr)(); }
+  // Takes ile characters of the get area, which holds at least that many.
+  static void Przesun(std::streambuf* bufor, std::ptrdiff_t ile) {
+    for (; ile > INT_MAX; ile -= INT_MAX) (bufor->*&Obszar::gbump)(INT_MAX);
+    (bufor->*&Obszar::gbump)(static_cast<int>(ile));
+  }
+};
+
+// How many characters of a value text can be looked at in place from obszar on: those of the
+// get area up to its end koniec, at most max_tekst.
+int Do_konca_tekstu(const char* obszar, const char* koniec) {
+  return static_cast<int>(std::min<std::ptrdiff_t>(Format_obiektow::max_tekst, koniec - obszar));
+}
+
+// The end of the value text that begins at obszar, when the text ends before the end koniec of
+// the get area: at the next "<" or after max_tekst characters. Otherwise null.
+const char* Koniec_tekstu(const char* obszar, const char* koniec) {
+  const int ile = Do_konca_tekstu(obszar, koniec);
+  int dlugosc = 0;
+  while (dlugosc < ile && obszar[dlugosc] != '<') ++dlugosc;
+  return dlugosc < ile || dlugosc == Format_obiektow::max_tekst ? obszar + dlugosc : nullptr;
+}
+
+// A read position over one stream buffer: sgetc, sbumpc and snextc served from the get area as
+// long as it lasts, and by the buffer itself beyond it. What it took goes back to the buffer
+// before each call of the buffer's own, and when its user calls Oddaj.
+class Kursor {
+ public:
+  explicit Kursor(std::streambuf* _bufor) : bufor(_bufor) { Wez(); }
+  Kursor(const Kursor&) = delete;
+  Kursor& operator=(const Kursor&) = delete;
+
+  int Podglad() {  // sgetc
+    if (biezacy < koniec) return Znaki::to_int_type(*biezacy);
+    Oddaj();
+    const int znak = bufor->sgetc();
+    Wez();
+    return znak;
+  }
+  int Pobierz() {  // sbumpc
+    if (biezacy < koniec) return Znaki::to_int_type(*biezacy++);
+    Oddaj();
+    const int znak = bufor->sbumpc();
+    Wez();
+    return znak;
+  }
+  int Nastepny() {  // snextc
+    if (Pobierz() == Znaki::eof()) return Znaki::eof();
+    return Podglad();
+  }
+  // Hands the read position to the buffer.
+  void Oddaj() {
+    if (biezacy != poczatek) Obszar::Przesun(bufor, biezacy - poczatek);
+    poczatek = biezacy;
+  }
+
+ private:
+  void Wez() {
+    poczatek = biezacy = Obszar::Biezacy(bufor);
+    koniec = Obszar::Koniec(bufor);
+  }
+
+  std::streambuf* bufor;
+  char* poczatek;  // the buffer's read position as the buffer knows it
+  char* biezacy;   // the read position
+  char* koniec;    // the end of the get area
+};
 
 }  // namespace
 
@@ -97,73 +211,152 @@ int Format_obiektow::Odtworz_znak(std::istream& plik_we) {
   return znak;
 }
 
-std::int16_t Format_obiektow::Odtworz_etykiete(std::istream& plik_we, const char* etykieta) {
-  if (!plik_we.good()) {  // end of input: nothing matches
-    plik_we.setstate(std::ios::failbit);
-    return 0;
-  }
-  std::streambuf* bufor = plik_we.rdbuf();
-  const std::size_t dlugosc = std::strlen(etykieta);
-  std::streamsize pobrane = bufor->sbumpc() != Znaki::eof();  // the "<", not looked at
-  // The label matches when the text up to the next ">" (at most max_tekst characters, or up to
-  // the end of input) equals it: when its characters come next and then a ">" or the end.
-  char tekst[max_tekst + 1];
-  bool zgodna = false;
-  if (dlugosc < static_cast<std::size_t>(max_tekst) && std::memchr(etykieta, '>', dlugosc) == nullptr) {
-    const std::streamsize wczytane = bufor->sgetn(tekst, static_cast<std::streamsize>(dlugosc) + 1);
-    pobrane += wczytane;
-    const bool tekst_etykiety =
-        wczytane >= static_cast<std::streamsize>(dlugosc) && std::memcmp(tekst, etykieta, dlugosc) == 0;
-    if (tekst_etykiety && wczytane == static_cast<std::streamsize>(dlugosc) + 1) {
-      zgodna = tekst[dlugosc] == '>';
-    } else if (tekst_etykiety) {
-      zgodna = true;  // the end of input where the ">" stands
-      plik_we.setstate(std::ios::eofbit | std::ios::failbit);
-    }
-  } else {
-    // A label as long as the longest text read (or holding a ">"): compared as the scanner
-    // reads, character by character.
-    const char* oczekiwany = etykieta;
-    for (int i = 0; i < max_tekst; ++i) {
-      const int znak = bufor->sgetc();
-      if (znak == Znaki::eof() || znak == '>') break;
-      if (*oczekiwany == '\0' || *oczekiwany != Znaki::to_char_type(znak)) break;
-      ++oczekiwany;
-      bufor->sbumpc();
-      ++pobrane;
-    }
-    if (*oczekiwany == '\0' && (pobrane == static_cast<std::streamsize>(dlugosc) + 1)) {
-      zgodna = true;
-      if (bufor->sbumpc() == Znaki::eof()) plik_we.setstate(std::ios::eofbit | std::ios::failbit);
-    }
-  }
-  if (zgodna) return 1;
-  // Not this label: everything taken goes back.
+namespace {
+
+// A label that does not match: the pobrane characters taken for it go back.
+std::int16_t Cofnij(std::istream& plik_we, std::streambuf* bufor, std::streamsize pobrane) {
   if (pobrane > 0 && bufor->pubseekoff(-pobrane, std::ios::cur, std::ios::in) == std::streampos(-1)) {
     plik_we.setstate(std::ios::failbit);
   }
   return 0;
 }
 
+// The label match where it cannot be decided in the get area: through the buffer's own sbumpc,
+// sgetc and sgetn.
+std::int16_t Etykieta_z_bufora(std::istream& plik_we, const char* etykieta, std::size_t dlugosc,
+                               bool krotka) {
+  if (!plik_we.good()) {  // end of input: nothing matches
+    plik_we.setstate(std::ios::failbit);
+    return 0;
+  }
+  std::streambuf* bufor = plik_we.rdbuf();
+  std::streamsize pobrane = bufor->sbumpc() != Znaki::eof();  // the "<", not looked at
+  char tekst[Format_obiektow::max_tekst + 1];
+  if (krotka) {
+    const std::streamsize wczytane = bufor->sgetn(tekst, static_cast<std::streamsize>(dlugosc) + 1);
+    pobrane += wczytane;
+    const bool tekst_etykiety =
+        wczytane >= static_cast<std::streamsize>(dlugosc) && std::memcmp(tekst, etykieta, dlugosc) == 0;
+    if (tekst_etykiety && wczytane == static_cast<std::streamsize>(dlugosc) + 1) {
+      if (tekst[dlugosc] == '>') return 1;
+    } else if (tekst_etykiety) {
+      plik_we.setstate(std::ios::eofbit | std::ios::failbit);  // the end of input where the ">" stands
+      return 1;
+    }
+    return Cofnij(plik_we, bufor, pobrane);
+  }
+  // A label as long as the longest text read (or holding a ">"): compared as the scanner reads,
+  // character by character.
+  const char* oczekiwany = etykieta;
+  for (int i = 0; i < Format_obiektow::max_tekst; ++i) {
+    const int znak = bufor->sgetc();
+    if (znak == Znaki::eof() || znak == '>') break;
+    if (*oczekiwany == '\0' || *oczekiwany != Znaki::to_char_type(znak)) break;
+    ++oczekiwany;
+    bufor->sbumpc();
+    ++pobrane;
+  }
+  if (*oczekiwany == '\0' && (pobrane == static_cast<std::streamsize>(dlugosc) + 1)) {
+    if (bufor->sbumpc() == Znaki::eof()) plik_we.setstate(std::ios::eofbit | std::ios::failbit);
+    return 1;
+  }
+  return Cofnij(plik_we, bufor, pobrane);
+}
+
+// The label match of Odtworz_etykiete. The label matches when the text up to the next ">" (at
+// most max_tekst characters, or up to the end of input) equals it: when its characters come next
+// and then a ">" or the end. A short label (one that holds no ">") is decided on the character
+// before it, not looked at, its own characters and one more: in place when all of them lie in
+// the get area. Inline, so that the length of a label known here is known to the compiler.
+inline std::int16_t Dopasuj_etykiete(std::istream& plik_we, const char* etykieta) {
+  const std::size_t dlugosc = std::strlen(etykieta);
+  const bool krotka = dlugosc < static_cast<std::size_t>(Format_obiektow::max_tekst) &&
+                      std::memchr(etykieta, '>', dlugosc) == nullptr;
+  if (krotka && plik_we.good()) {
+    std::streambuf* bufor = plik_we.rdbuf();
+    const char* tekst = Obszar::Biezacy(bufor);
+    const std::streamsize pobrane = static_cast<std::streamsize>(dlugosc) + 2;
+    if (Obszar::Koniec(bufor) - tekst >= pobrane) {
+      const bool zgodna = std::memcmp(tekst + 1, etykieta, dlugosc) == 0 && tekst[dlugosc + 1] == '>';
+      Obszar::Przesun(bufor, pobrane);
+      return zgodna ? 1 : Cofnij(plik_we, bufor, pobrane);
+    }
+  }
+  return Etykieta_z_bufora(plik_we, etykieta, dlugosc, krotka);
+}
+
+}  // namespace
+
+std::int16_t Format_obiektow::Odtworz_etykiete(std::istream& plik_we, const char* etykieta) {
+  return Dopasuj_etykiete(plik_we, etykieta);
+}
+
 void Format_obiektow::Odtworz_tekst(std::istream& plik_we, char* tekst) {
   int dlugosc = 0;
   if (plik_we.good()) {
     std::streambuf* bufor = plik_we.rdbuf();
-    while (dlugosc < max_tekst) {
-      const int znak = bufor->sgetc();
-      if (znak == Znaki::eof()) {
-        plik_we.setstate(std::ios::eofbit);
-        break;
+    // As much of the text as the get area holds, in place; then character by character.
+    const char* obszar = Obszar::Biezacy(bufor);
+    const int w_obszarze = Do_konca_tekstu(obszar, Obszar::Koniec(bufor));
+    while (dlugosc < w_obszarze && obszar[dlugosc] != '<') {
+      tekst[dlugosc] = obszar[dlugosc];
+      ++dlugosc;
+    }
+    if (dlugosc > 0) Obszar::Przesun(bufor, dlugosc);
+    if (dlugosc == w_obszarze) {
+      while (dlugosc < max_tekst) {
+        const int znak = bufor->sgetc();
+        if (znak == Znaki::eof()) {
+          plik_we.setstate(std::ios::eofbit);
+          break;
+        }
+        if (znak == '<') break;
+        tekst[dlugosc++] = Znaki::to_char_type(znak);
+        bufor->sbumpc();
       }
-      if (znak == '<') break;
-      tekst[dlugosc++] = Znaki::to_char_type(znak);
-      bufor->sbumpc();
     }
   } else {
     plik_we.setstate(std::ios::failbit);
   }
   tekst[dlugosc] = '\0';
   if (dlugosc > 0 && tekst[dlugosc - 1] == '\n') tekst[dlugosc - 1] = '\0';
+}
+
+void Format_obiektow::Odtworz_slowo(std::istream& plik_we, char* pole, int rozmiar) {
+  int dlugosc = 0;
+  if (!plik_we.good()) {
+    plik_we.setstate(std::ios::failbit);
+    pole[0] = '\0';
+    return;
+  }
+  std::streambuf* bufor = plik_we.rdbuf();
+  {
+    // A word that ends inside the get area, at the white space after it, is read there.
+    const char* obszar = Obszar::Biezacy(bufor);
+    const char* koniec = Obszar::Koniec(bufor);
+    const char* znak = obszar;
+    while (znak < koniec && Bialy(*znak)) ++znak;
+    const char* slowo = znak;
+    while (znak < koniec && !Bialy(*znak)) ++znak;
+    if (znak < koniec) {
+      dlugosc = static_cast<int>(std::min<std::ptrdiff_t>(znak - slowo, rozmiar - 1));
+      std::memcpy(pole, slowo, static_cast<std::size_t>(dlugosc));
+      pole[dlugosc] = '\0';
+      Obszar::Przesun(bufor, znak - obszar);
+      return;
+    }
+  }
+  Kursor kursor(bufor);
+  int znak = kursor.Podglad();
+  while (znak != Znaki::eof() && Bialy(znak)) znak = kursor.Nastepny();
+  for (; znak != Znaki::eof() && !Bialy(znak); znak = kursor.Nastepny()) {
+    if (dlugosc < rozmiar - 1) pole[dlugosc++] = Znaki::to_char_type(znak);
+  }
+  kursor.Oddaj();
+  if (znak == Znaki::eof()) {
+    plik_we.setstate(dlugosc == 0 ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+  }
+  pole[dlugosc] = '\0';
 }
 
 std::unique_ptr<char[]> Format_obiektow::Odtworz_nazwe(std::istream& plik_we) {
@@ -177,6 +370,19 @@ std::unique_ptr<char[]> Format_obiektow::Odtworz_nazwe(std::istream& plik_we) {
 }
 
 std::int16_t Format_obiektow::Odtworz_dziesietna(std::istream& plik_we) {
+  if (plik_we.good()) {
+    // A text that ends inside the get area is converted where it lies, in one pass.
+    std::streambuf* bufor = plik_we.rdbuf();
+    const char* tekst = Obszar::Biezacy(bufor);
+    const char* granica = tekst + Do_konca_tekstu(tekst, Obszar::Koniec(bufor));
+    const char* znak = tekst;
+    const std::int16_t liczba = Dziesietna(znak, granica);
+    while (znak < granica && *znak != '<') ++znak;
+    if (znak < granica || granica - tekst == max_tekst) {
+      Obszar::Przesun(bufor, znak - tekst);
+      return liczba;
+    }
+  }
   char tekst[max_tekst + 1];
   Odtworz_tekst(plik_we, tekst);
   return Na_liczbe(tekst);
@@ -184,30 +390,22 @@ std::int16_t Format_obiektow::Odtworz_dziesietna(std::istream& plik_we) {
 
 std::int16_t Format_obiektow::Na_liczbe(const char* tekst) {
   if (tekst == nullptr) return 0;
-  while (Bialy(static_cast<unsigned char>(*tekst))) ++tekst;
-  const bool ujemna = *tekst == '-';
-  if (*tekst == '-' || *tekst == '+') ++tekst;
-  long wartosc = 0;
-  for (; *tekst >= '0' && *tekst <= '9'; ++tekst) {
-    wartosc = wartosc * 10 + (*tekst - '0');
-    if (wartosc > -static_cast<long>(INT16_MIN)) return -1;  // outside the range, whatever follows
-  }
-  if (ujemna) wartosc = -wartosc;
-  return wartosc > INT16_MAX ? std::int16_t{-1} : static_cast<std::int16_t>(wartosc);
+  const char* koniec = tekst + std::strlen(tekst);
+  return Dziesietna(tekst, koniec);
 }
 
 std::int16_t Format_obiektow::Odtworz_ID(std::istream& plik_we) {
-  if (!Odtworz_etykiete(plik_we, Etykieta::Id)) return -1;
+  if (!Dopasuj_etykiete(plik_we, Etykieta::Id)) return -1;
   return Odtworz_dziesietna(plik_we);
 }
 
 void Format_obiektow::Odtworz_poczatek_def(std::istream& plik_we) {
-  Odtworz_etykiete(plik_we, Etykieta::Definicja_obiektu);
+  Dopasuj_etykiete(plik_we, Etykieta::Definicja_obiektu);
   Odtworz_znak(plik_we);
 }
 
 void Format_obiektow::Odtworz_koniec_def(std::istream& plik_we) {
-  Odtworz_etykiete(plik_we, Etykieta::Koniec_definicji);
+  Dopasuj_etykiete(plik_we, Etykieta::Koniec_definicji);
   Odtworz_znak(plik_we);
 }
 
@@ -216,8 +414,18 @@ std::unique_ptr<char[]> Format_obiektow::Odtworz_nazwe_klasy(std::istream& plik_
 }
 
 void Format_obiektow::Pomin_nazwe_klasy(std::istream& plik_we) {
+  Dopasuj_etykiete(plik_we, Etykieta::Nazwa_klasy);
+  if (plik_we.good()) {
+    // A name that ends inside the get area is passed over there.
+    std::streambuf* bufor = plik_we.rdbuf();
+    const char* nazwa = Obszar::Biezacy(bufor);
+    const char* koniec = Koniec_tekstu(nazwa, Obszar::Koniec(bufor));
+    if (koniec != nullptr) {
+      Obszar::Przesun(bufor, koniec - nazwa);
+      return;
+    }
+  }
   char nazwa[max_tekst + 1];
-  Odtworz_etykiete(plik_we, Etykieta::Nazwa_klasy);
   Odtworz_tekst(plik_we, nazwa);
 }
 
@@ -228,24 +436,27 @@ std::unique_ptr<char[]> Format_obiektow::Odtworz_naglowek(std::istream& plik_we,
 }
 
 void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int16_t liczba) {
-  plik_wy << '<' << liczba << std::endl;
+  char pom[max_tekst + 1];
+  plik_wy << '<';
+  Zachowaj_nazwe(plik_wy, Na_tekst(liczba, pom));
 }
 
 int Format_obiektow::Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba) {
   Odtworz_znak(plik_we);  // the attribute marker, not looked at
   int przeczytana = 0;
   if (plik_we.good()) {
-    std::streambuf* bufor = plik_we.rdbuf();
-    int znak = bufor->sgetc();
-    while (znak != Znaki::eof() && Bialy(znak)) znak = bufor->snextc();
+    Kursor kursor(plik_we.rdbuf());
+    int znak = kursor.Podglad();
+    while (znak != Znaki::eof() && Bialy(znak)) znak = kursor.Nastepny();
     const bool ujemna = znak == '-';
-    if (znak == '-' || znak == '+') znak = bufor->snextc();
+    if (znak == '-' || znak == '+') znak = kursor.Nastepny();
     long wartosc = 0;
     bool cyfry = false;
-    for (; znak >= '0' && znak <= '9'; znak = bufor->snextc()) {
+    for (; znak >= '0' && znak <= '9'; znak = kursor.Nastepny()) {
       cyfry = true;
       if (wartosc <= -static_cast<long>(INT16_MIN)) wartosc = wartosc * 10 + (znak - '0');
     }
+    kursor.Oddaj();
     if (znak == Znaki::eof()) plik_we.setstate(cyfry ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
     if (ujemna) wartosc = -wartosc;
     // Without digits nothing is read, and reading goes on from where the attempt stopped.

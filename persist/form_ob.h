@@ -33,7 +33,8 @@ constexpr const char* Kolekcja = "TKol1";  // every collection, whatever its ele
 //
 // Writers end every line with a newline and a flush. Readers report nothing: a label that does
 // not match leaves the stream where it was, and at the end of input labels do not match, value
-// texts are empty and numbers are not read.
+// texts are empty and numbers are not read. Neither depends on the stream's locale: numbers are
+// written and read as plain decimals, and white space is that of the classic "C" locale.
 class Format_obiektow {
  public:
   // Longest label or value text that is read in one piece; the rest stays in the stream.
@@ -99,8 +100,16 @@ class Format_obiektow {
   // one in the 16-bit range was read; otherwise returns 0 and leaves liczba as it was.
   static int Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba);
 
+  // A line end: a newline and a flush.
+  static void Zachowaj_koniec_wiersza(std::ostream& plik_wy);
+
   // Takes one character, as istream::get does (at the end of input the stream fails).
   static int Odtworz_znak(std::istream& plik_we);
+  // One white-space-delimited word, as formatted text input reads one: white space (line ends
+  // included) skipped, then the characters up to the next white space, which is not taken. At
+  // most rozmiar - 1 of them are stored in pole, terminated; the rest of the word is taken and
+  // dropped. At the end of input before a word the field is empty and the stream fails.
+  static void Odtworz_slowo(std::istream& plik_we, char* pole, int rozmiar);
   // A class-name line whose name is not wanted: the label, whether it matches or not, then the
   // value text, taken and dropped.
   static void Pomin_nazwe_klasy(std::istream& plik_we);
@@ -110,6 +119,8 @@ class Format_obiektow {
  private:
   // Reads a value text into tekst, which holds max_tekst characters and a terminator.
   static void Odtworz_tekst(std::istream& plik_we, char* tekst);
+  // The decimal text of liczba in pom, which it returns.
+  static char* Na_tekst(std::int16_t liczba, char (&pom)[max_tekst + 1]);
 };
 
 // Formats have no listing: this prints nothing.

@@ -40,12 +40,12 @@ void Format_tablicy_obiektow::Nadaj_obiekt(void* obiekt) {
 
 void Format_tablicy_obiektow::Zachowaj_poczatek_tablicy(std::ostream& plik_wy) {
   Zachowaj_etykiete(plik_wy, Etykieta::Tablica_obiektow);
-  plik_wy << std::endl;
+  Zachowaj_koniec_wiersza(plik_wy);
 }
 
 void Format_tablicy_obiektow::Zachowaj_koniec_tablicy(std::ostream& plik_wy) {
   Zachowaj_etykiete(plik_wy, Etykieta::Koniec_tablicy);
-  plik_wy << std::endl;
+  Zachowaj_koniec_wiersza(plik_wy);
 }
 
 void Format_tablicy_obiektow::Zachowaj_ID_obiektow(std::ostream& plik_wy) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "form_ob.h"
 
@@ -145,6 +147,111 @@ TEST(RamkaTest, BaseTemplateWritesTheFrameAndReadsItBackWhole) {
   std::istringstream wejscie(wyjscie.str() + "<Dalej>");
   format.Odtworz(wejscie, nullptr);
   EXPECT_EQ(Reszta(wejscie), "<Dalej>");
+}
+
+// Holds a text but lends at most porcja characters of it at a time: a get area refilled on
+// underflow, as a file buffer is at the end of each block. Seeks anywhere in the text.
+class Bufor_porcjami : public std::streambuf {
+ public:
+  Bufor_porcjami(const std::string& _tekst, std::size_t _porcja) : tekst(_tekst), porcja(_porcja) {
+    Ustaw(0, 0);
+  }
+
+ protected:
+  int_type underflow() override {
+    const std::size_t pozycja = static_cast<std::size_t>(gptr() - eback());
+    if (pozycja >= tekst.size()) return traits_type::eof();
+    Ustaw(pozycja, std::min(porcja, tekst.size() - pozycja));
+    return traits_type::to_int_type(*gptr());
+  }
+  pos_type seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek, std::ios_base::openmode) override {
+    if (kierunek != std::ios_base::cur) return pos_type(off_type(-1));
+    const off_type cel = (gptr() - eback()) + przesuniecie;
+    if (cel < 0 || cel > static_cast<off_type>(tekst.size())) return pos_type(off_type(-1));
+    Ustaw(static_cast<std::size_t>(cel), 0);
+    return pos_type(cel);
+  }
+
+ private:
+  void Ustaw(std::size_t pozycja, std::size_t ile) {
+    setg(&tekst[0], &tekst[0] + pozycja, &tekst[0] + pozycja + ile);
+  }
+
+  std::string tekst;
+  std::size_t porcja;
+};
+
+// Reaches the protected readers.
+struct Czytnik : Format_obiektow {
+  using Format_obiektow::Odtworz_atrybut_liczbowy;
+  using Format_obiektow::Odtworz_slowo;
+  using Format_obiektow::Odtworz_znak;
+  using Format_obiektow::Pomin_nazwe_klasy;
+};
+
+// Reads one copy's definition as the object table does, and the table entry after it, recording
+// every token and the stream's state after it; then what the stream has left.
+std::vector<std::string> Tokeny(std::istream& we) {
+  std::vector<std::string> tokeny;
+  const auto zapisz = [&](const std::string& token) {
+    tokeny.push_back(token + " " + std::to_string(we.rdstate()));
+  };
+  std::int16_t numer = 0;
+  Czytnik::Odtworz_poczatek_def(we);
+  zapisz("def");
+  zapisz(Tekst(Czytnik::Odtworz_nazwe_klasy(we)));
+  zapisz(std::to_string(Czytnik::Odtworz_etykiete(we, "Obiekt_ID")));
+  zapisz(std::to_string(Czytnik::Odtworz_ID(we)));
+  zapisz(std::to_string(Czytnik::Odtworz_atrybut_liczbowy(we, numer)) + "/" + std::to_string(numer));
+  zapisz(std::to_string(Czytnik::Odtworz_etykiete(we, "TTytul")));
+  zapisz(std::to_string(Czytnik::Odtworz_ID(we)));
+  zapisz(std::to_string(Czytnik::Odtworz_etykiete(we, "TWypozyczenie")));
+  zapisz(std::to_string(Czytnik::Odtworz_ID(we)));
+  Czytnik::Odtworz_koniec_def(we);
+  zapisz("end");
+  zapisz(std::to_string(Czytnik::Odtworz_etykiete(we, "Kod_klasy")));
+  char slowo[20];
+  Czytnik::Odtworz_slowo(we, slowo, sizeof slowo);
+  zapisz(slowo);
+  zapisz(Tekst(Czytnik::Odtworz_nazwe(we)));
+  Czytnik::Pomin_nazwe_klasy(we);
+  zapisz("skipped");
+  zapisz(std::to_string(Czytnik::Odtworz_znak(we)));
+  tokeny.push_back(Reszta(we));
+  return tokeny;
+}
+
+TEST(BuforTest, ReadersTakeTheSameTokensWhateverPartOfTheTextTheGetAreaHolds) {
+  const std::string dluga(100, 'x');
+  const std::string kopia =
+      "<Definicja_obiektu>\n<Nazwa_klasy>TPozycja\n<Obiekt_ID><id>12\n<-7\n<TTytul><id>6\n"
+      "<TWypozyczenie><id>-1\n<\\Definicja_obiektu>\n";
+  struct Przypadek {
+    const char* nazwa;
+    std::string tekst;
+  };
+  const Przypadek przypadki[] = {
+      {"labels that match", kopia + "<Kod_klasy>3\n  Tytul1 \n<Nazwa_klasy>TKol1\n"},
+      {"labels that do not", "<Definicja>\n<Klasa>TPozycja\n<ID><id>12\n<-7\n<Tytul><id>6\n<x>\n"},
+      {"texts and labels cut at 79 characters",
+       "<" + dluga + ">\n<Nazwa_klasy>" + dluga + "\n<Obiekt_ID><id>" + dluga + "\n<" + dluga + "\n"},
+      {"a word longer than its field", kopia + "<Kod_klasy>\n" + dluga + " " + dluga + "<x"},
+      {"cut in the middle of a label", kopia.substr(0, 52)},
+      {"cut in the middle of the last label", kopia + "<Kod_kl"},
+      {"cut in the middle of a label after a number", kopia.substr(0, 67)},
+      {"cut in the middle of a number", kopia.substr(0, 63)},
+      {"cut in the middle of an ID", kopia.substr(0, 58)},
+      {"empty", ""},
+  };
+  for (const Przypadek& c : przypadki) {
+    std::istringstream caly(c.tekst);  // the whole text in its get area
+    const std::vector<std::string> oczekiwane = Tokeny(caly);
+    for (std::size_t porcja : {1, 2, 3, 5, 8}) {
+      Bufor_porcjami bufor(c.tekst, porcja);
+      std::istream we(&bufor);
+      EXPECT_EQ(Tokeny(we), oczekiwane) << c.nazwa << ", " << porcja << " characters at a time";
+    }
+  }
 }
 
 // Reaches the protected attribute readers.
