@@ -118,7 +118,6 @@ const char* Nazwa_w_folderze(const char* sciezka) {
 }
 
 constexpr char wzor[] = ".XXXXXX";
-constexpr int dlugosc_wzoru = sizeof wzor - 1;
 
 // Replaces the six X at the end of tekst by letters and digits that differ from call to call.
 void Losuj_przyrostek(char* tekst) {
