@@ -1,8 +1,11 @@
-// Fuzz target for the object-file reader: loads the bytes as catalogue_reloader does, checks
-// the links of what it got, saves that, loads the saved file again, and empties the registers.
+// Fuzz target for the object-file reader: loads the bytes as catalogue_reloader does, through
+// the read buffer of the programs, checks the links of what it got and saves that; a file that
+// a save wrote with success must load and save again to the very same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -45,18 +48,28 @@ void Sprawdz_powiazania() {
   }
 }
 
-// Loads plik into the registers, checks it and saves it as zapis; 1 when the save succeeded.
-int Wczytaj_i_zapisz(const std::string& plik, const std::string& zapis) {
+struct Wynik {
+  int wczytany;  // what Odczytaj returned
+  int zapisany;  // what Zapisz returned
+};
+
+// Loads plik into the registers, checks it, saves it as zapis and empties the registers.
+Wynik Wczytaj_i_zapisz(const std::string& plik, const std::string& zapis) {
   Tablica_obiektow tablica_obiektow;
   Mapa_bibl* mapa_bibl = new (std::nothrow) Mapa_bibl(Zasoby, Pozycje, Rezerwacje);
-  if (mapa_bibl == nullptr) return 0;
+  if (mapa_bibl == nullptr) return {0, 0};
   tablica_obiektow.Nadaj_mape_klas(mapa_bibl);
-  tablica_obiektow.Odczytaj(plik.c_str());
+  const int wczytany = tablica_obiektow.Odczytaj(plik.c_str());
   Sprawdz_powiazania();
   const int zapisany = tablica_obiektow.Zapisz(zapis.c_str());
   Oproznij_rejestry();
   delete mapa_bibl;
-  return zapisany;
+  return {wczytany, zapisany};
+}
+
+std::string Zawartosc(const std::string& plik) {
+  std::ifstream we(plik, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(we), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -68,7 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
   const int plik = open(wejscie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (plik < 0 || write(plik, dane, rozmiar) != static_cast<ssize_t>(rozmiar)) std::abort();
   close(plik);
-  if (Wczytaj_i_zapisz(wejscie, wyjscie)) Wczytaj_i_zapisz(wyjscie, ponownie);
+  if (Wczytaj_i_zapisz(wejscie, wyjscie).zapisany) {
+    // The writer refuses what would not read back, so what it wrote reads back as it was saved.
+    const Wynik drugi = Wczytaj_i_zapisz(wyjscie, ponownie);
+    if (!drugi.wczytany || !drugi.zapisany) {
+      std::fprintf(stderr, "a file that a save wrote does not %s\n", drugi.wczytany ? "save again" : "load");
+      std::abort();
+    }
+    if (Zawartosc(wyjscie) != Zawartosc(ponownie)) {
+      std::fprintf(stderr, "a file that a save wrote loads and saves to other bytes\n");
+      std::abort();
+    }
+  }
   unlink(wejscie.c_str());
   unlink(wyjscie.c_str());
   unlink(ponownie.c_str());
