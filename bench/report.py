@@ -88,6 +88,7 @@ class Table:
     def __init__(self):
         self.rows = []
         self.targets = []  # (description, met or None)
+        self.block = ""    # the label of the run the rows come from, when there are several
 
     def section(self, title):
         self.rows.append(("section", title))
@@ -105,7 +106,7 @@ class Table:
         verdict = "" if target is None else ("skipped" if met is None else ("yes" if met else "NO"))
         self.rows.append(("row", name, shown, note, target or "", verdict))
         if target is not None:
-            self.targets.append((name, met))
+            self.targets.append((f"{name} ({self.block})" if self.block else name, met))
 
     def print(self):
         width = max([len(r[1]) for r in self.rows if r[0] == "row"] + [40])
@@ -142,8 +143,9 @@ def load_ratio(table, name, value, limit, missing_note=""):
         table.ratio(name, value, f"<= {limit:g}", limit, note=missing_note if value is None else "")
 
 
-def file_rows(table, label, medians, cvs, boost, cereal):
+def file_rows(table, label, medians, cvs, boost, cereal, several):
     get = medians.get
+    table.block = label if several else ""
     for cat in CATALOGUES:
         table.section(f"{cat} ({label}): object file, floors and Boost; medians of real time")
         for kind in FILE_KINDS:
@@ -357,7 +359,8 @@ def main():
         print(f"{label}: scratch folder {context.get('scratch_folder', '?')}")
         for name, message in errors.items():
             print(f"ERROR in {name}: {message}")
-        file_rows(table, label, medians, cvs, boost, cereal)
+        file_rows(table, label, medians, cvs, boost, cereal, len(args.json) > 1)
+        table.block = ""
         if i == 0:
             scale_rows(table, medians, cvs)
             register_rows(table, medians, cvs)

@@ -10,6 +10,7 @@
 #   KATALOG_BENCH_RSS_RUNS     runs of each program for its peak memory (default 7)
 #   KATALOG_BENCH_CPU          a CPU to pin the benchmarks to with taskset (default: not pinned)
 #   KATALOG_BENCH_PLOT         the SVG drawn (default doc/performance.svg); "none" draws nothing
+#   KATALOG_BENCH_KEEP         a folder to keep the benchmarks' JSON and the peak-memory runs in
 set -euo pipefail
 
 bench="$(cd "$(dirname "$0")" && pwd)"
@@ -21,6 +22,7 @@ min_time="${KATALOG_BENCH_MIN_TIME:-0.1}"
 rss_runs="${KATALOG_BENCH_RSS_RUNS:-7}"
 cpu="${KATALOG_BENCH_CPU:-}"
 plot="${KATALOG_BENCH_PLOT:-$root/doc/performance.svg}"
+keep="${KATALOG_BENCH_KEEP:-}"
 
 say() { echo "run.sh: $*" >&2; }
 
@@ -77,6 +79,7 @@ fi
 
 fs_of() { echo "$(stat -f -c %T "$1") ($(df -T "$1" | awk 'NR==2 {print $2 " on " $1 ", mounted on " $7}'))"; }
 
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 say "running the benchmarks ($repetitions repetitions of ${min_time}s each, interleaved)"
 KATALOG_BENCH_DIR="$scratch" "${pin[@]}" "$build/bench/katalog_bench" "${flags[@]}" \
   --benchmark_out="$work/main.json" >"$work/main.log" 2>&1 || { cat "$work/main.log" >&2; exit 1; }
@@ -86,7 +89,7 @@ jsons=(--json "scratch folder in $scratch=$work/main.json")
 # file system than the scratch folder, the file benchmarks run once more in a folder there
 # (made under bench/, removed at the end).
 notes=(--note "machine: $(nproc) cores (nproc); CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'); kernel $(uname -r)"
-       --note "benchmarks pinned to CPU: ${cpu:-none}; load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+       --note "benchmarks pinned to CPU: ${cpu:-none}; load average before the run: $load_before"
        --note "scratch folder parent $scratch: $(fs_of "$scratch")"
        --note "programs' folder $root/run (its parent $root): $(fs_of "$root")")
 if [ "$(stat -c %d "$scratch")" != "$(stat -c %d "$root")" ]; then
@@ -109,6 +112,9 @@ for _ in $(seq "$rss_runs"); do
   rm -rf "$folder"
 done
 
+if [ -n "$keep" ]; then
+  mkdir -p "$keep" && cp "$work"/*.json "$work/rss.txt" "$keep"/ && say "kept the results in $keep"
+fi
 plotting=()
 [ "$plot" = none ] || plotting=(--plot "$plot")
 "$python" "$bench/report.py" "${notes[@]}" "${jsons[@]}" --rss "$work/rss.txt" "${plotting[@]}"
