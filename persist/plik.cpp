@@ -291,15 +291,15 @@ Plik_do_odczytu::Plik_do_odczytu(const char* nazwa) : strumien(&bufor) {
     strumien.setstate(std::ios::badbit);
     return;
   }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  bufor.Nadaj_fd(fd);
+  // The first read is made here: a folder opens, but cannot be read, and counts as a file that
+  // cannot be opened.
+  if (bufor.sgetc() == std::istream::traits_type::eof() && bufor.Blad() == EISDIR) {
     close(fd);
     fd = -1;
     blad = EISDIR;
     strumien.setstate(std::ios::badbit);
-    return;
   }
-  bufor.Nadaj_fd(fd);
 }
 
 Plik_do_odczytu::~Plik_do_odczytu() {
