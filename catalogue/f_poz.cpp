@@ -19,7 +19,7 @@ std::int16_t ID_obiektu(const PDC_Obiekt* obiekt) {
 template <class T>
 T* Obiekt_klasy(Tablica_obiektow* tablica_obiektow, std::int16_t obiekt_ID) {
   if (obiekt_ID == -1 || tablica_obiektow == nullptr) return nullptr;
-  return dynamic_cast<T*>(tablica_obiektow->Obiekt_ID(obiekt_ID));
+  return Jako<T>(tablica_obiektow->Obiekt_ID(obiekt_ID));
 }
 
 }  // namespace
@@ -45,10 +45,16 @@ void Format_pozycji::Zachowaj_powiazania(std::ostream& plik_wy) {
 }
 
 void Format_pozycji::Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) {
-  if (Odtworz_etykiete(plik_we, Etykieta::Tytul)) {
+  // Each link as written is read at once; anything else token by token.
+  std::int16_t obiekt_ID;
+  if (Odtworz_powiazanie(plik_we, Etykieta::Tytul, obiekt_ID)) {
+    pdc_obiekt->Nadaj_tytul(Obiekt_klasy<TTytul>(tablica_obiektow, obiekt_ID));
+  } else if (Odtworz_etykiete(plik_we, Etykieta::Tytul)) {
     pdc_obiekt->Nadaj_tytul(Obiekt_klasy<TTytul>(tablica_obiektow, Odtworz_ID(plik_we)));
   }
-  if (Odtworz_etykiete(plik_we, Etykieta::Wypozyczenie)) {
+  if (Odtworz_powiazanie(plik_we, Etykieta::Wypozyczenie, obiekt_ID)) {
+    pdc_obiekt->Nadaj_wypozyczenie(Obiekt_klasy<TWypozyczenie>(tablica_obiektow, obiekt_ID));
+  } else if (Odtworz_etykiete(plik_we, Etykieta::Wypozyczenie)) {
     pdc_obiekt->Nadaj_wypozyczenie(
         Obiekt_klasy<TWypozyczenie>(tablica_obiektow, Odtworz_ID(plik_we)));
   }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 class Tablica_obiektow;
 
@@ -48,6 +51,26 @@ class PDC_Obiekt {
   static std::int16_t nast_obiekt_ID;  // the last ID handed out; 0 before the first object
   std::int16_t obiekt_ID;
 };
+
+namespace pdc_szczegoly {
+// Whether a PDC_Obiekt pointer converts to a T pointer with static_cast: T derives from
+// PDC_Obiekt once and not virtually.
+template <class T, class = void>
+struct Rzutowanie_statyczne : std::false_type {};
+template <class T>
+struct Rzutowanie_statyczne<T, std::void_t<decltype(static_cast<T*>(std::declval<PDC_Obiekt*>()))>>
+    : std::true_type {};
+}  // namespace pdc_szczegoly
+
+// obiekt as a T, or null when it is not one (or is null): what dynamic_cast gives, with the
+// common case of an object of class T itself told by its type alone.
+template <class T>
+T* Jako(PDC_Obiekt* obiekt) {
+  if constexpr (pdc_szczegoly::Rzutowanie_statyczne<T>::value) {
+    if (obiekt != nullptr && typeid(*obiekt) == typeid(T)) return static_cast<T*>(obiekt);
+  }
+  return dynamic_cast<T*>(obiekt);
+}
 
 // Persistent objects have no listing of their own: this prints nothing.
 std::ostream& operator<<(std::ostream& a, const PDC_Obiekt& b);

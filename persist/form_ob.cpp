@@ -288,6 +288,24 @@ inline std::int16_t Dopasuj_etykiete(std::istream& plik_we, const char* etykieta
 }  // namespace
 
 std::int16_t Format_obiektow::Odtworz_etykiete(std::istream& plik_we, const char* etykieta) {
+  // The common case with a label not known here (the other formats' labels): a short label
+  // that matches where the get area holds it, compared as it is read, with no pass over the
+  // label beforehand. Anything else is decided as Dopasuj_etykiete decides it, from the start.
+  if (plik_we.good()) {
+    std::streambuf* bufor = plik_we.rdbuf();
+    const char* tekst = Obszar::Biezacy(bufor);
+    const std::ptrdiff_t w_obszarze = Obszar::Koniec(bufor) - tekst;
+    std::ptrdiff_t i = 0;
+    while (i < max_tekst && i + 1 < w_obszarze && etykieta[i] != '\0' && etykieta[i] != '>' &&
+           tekst[i + 1] == etykieta[i]) {
+      ++i;
+    }
+    if (etykieta[i] == '\0' && i < max_tekst && i + 1 < w_obszarze) {
+      const bool zgodna = tekst[i + 1] == '>';
+      Obszar::Przesun(bufor, i + 2);
+      return zgodna ? 1 : Cofnij(plik_we, bufor, i + 2);
+    }
+  }
   return Dopasuj_etykiete(plik_we, etykieta);
 }
 
@@ -392,6 +410,137 @@ std::int16_t Format_obiektow::Na_liczbe(const char* tekst) {
   if (tekst == nullptr) return 0;
   const char* koniec = tekst + std::strlen(tekst);
   return Dziesietna(tekst, koniec);
+}
+
+namespace {
+
+// A stretch of the get area read as the token readers would read it when the text is as the
+// writer writes it: each step takes what its reader would take, or gives up when the text is
+// otherwise or would run past the get area. Nothing is taken from the buffer until the caller
+// has read the whole stretch.
+class Odcinek {
+ public:
+  Odcinek(const char* _biezacy, const char* _koniec) : biezacy(_biezacy), koniec(_koniec) {}
+
+  // A label that matches: one character not looked at, the label's text, ">".
+  bool Etykieta(const char* etykieta) { return Etykieta(etykieta, std::strlen(etykieta)); }
+  bool Etykieta(const char* etykieta, std::size_t dlugosc) {
+    if (koniec - biezacy < static_cast<std::ptrdiff_t>(dlugosc) + 2 ||
+        std::memcmp(biezacy + 1, etykieta, dlugosc) != 0 || biezacy[dlugosc + 1] != '>') {
+      return false;
+    }
+    biezacy += dlugosc + 2;
+    return true;
+  }
+  // One character, whatever it is.
+  bool Znak() {
+    if (biezacy == koniec) return false;
+    ++biezacy;
+    return true;
+  }
+  // A value text that ends at a "<" in the get area, before max_tekst characters.
+  bool Tekst() {
+    const char* k = Koniec_tekstu(biezacy, koniec);
+    if (k == nullptr || k == koniec || *k != '<') return false;
+    biezacy = k;
+    return true;
+  }
+  // A value text, as Tekst, read as a decimal.
+  bool Dziesietna(std::int16_t& liczba) {
+    const char* tekst = biezacy;
+    if (!Tekst()) return false;
+    liczba = ::Dziesietna(tekst, biezacy);
+    return true;
+  }
+  const char* Pozycja() const { return biezacy; }
+
+ private:
+  const char* biezacy;
+  const char* koniec;
+};
+
+}  // namespace
+
+int Format_obiektow::Odtworz_poczatek_z_ID(std::istream& plik_we, std::int16_t& obiekt_ID) {
+  if (!plik_we.good()) return 0;
+  std::streambuf* bufor = plik_we.rdbuf();
+  const char* poczatek = Obszar::Biezacy(bufor);
+  Odcinek odcinek(poczatek, Obszar::Koniec(bufor));
+  std::int16_t id = 0;
+  if (!odcinek.Etykieta(Etykieta::Definicja_obiektu) || !odcinek.Znak() ||
+      !odcinek.Etykieta(Etykieta::Nazwa_klasy) || !odcinek.Tekst() ||
+      !odcinek.Etykieta(Etykieta::Obiekt_ID) || !odcinek.Etykieta(Etykieta::Id) ||
+      !odcinek.Dziesietna(id)) {
+    return 0;
+  }
+  Obszar::Przesun(bufor, odcinek.Pozycja() - poczatek);
+  obiekt_ID = id;
+  return 1;
+}
+
+int Format_obiektow::Odtworz_wpis_tablicy(std::istream& plik_we, std::int16_t& kod_klasy,
+                                          std::int16_t& obiekt_ID) {
+  if (!plik_we.good()) return 0;
+  std::streambuf* bufor = plik_we.rdbuf();
+  const char* poczatek = Obszar::Biezacy(bufor);
+  Odcinek odcinek(poczatek, Obszar::Koniec(bufor));
+  std::int16_t kod = 0;
+  std::int16_t id = 0;
+  // A code of -1 ends the list of entries before its ID is read: that is left to the readers.
+  if (!odcinek.Etykieta(Etykieta::Kod_klasy) || !odcinek.Dziesietna(kod) || kod == -1 ||
+      !odcinek.Etykieta(Etykieta::Obiekt_ID) || !odcinek.Etykieta(Etykieta::Id) ||
+      !odcinek.Dziesietna(id)) {
+    return 0;
+  }
+  Obszar::Przesun(bufor, odcinek.Pozycja() - poczatek);
+  kod_klasy = kod;
+  obiekt_ID = id;
+  return 1;
+}
+
+int Format_obiektow::Odtworz_powiazanie(std::istream& plik_we, const char* etykieta,
+                                        std::int16_t& obiekt_ID) {
+  if (!plik_we.good()) return 0;
+  std::streambuf* bufor = plik_we.rdbuf();
+  const char* poczatek = Obszar::Biezacy(bufor);
+  Odcinek odcinek(poczatek, Obszar::Koniec(bufor));
+  std::int16_t id = 0;
+  // A label as the readers take one: shorter than the longest text read, with no ">".
+  const std::size_t dlugosc = std::strlen(etykieta);
+  if (dlugosc >= static_cast<std::size_t>(max_tekst) || std::memchr(etykieta, '>', dlugosc) != nullptr ||
+      !odcinek.Etykieta(etykieta, dlugosc) || !odcinek.Etykieta(Etykieta::Id) || !odcinek.Dziesietna(id)) {
+    return 0;
+  }
+  Obszar::Przesun(bufor, odcinek.Pozycja() - poczatek);
+  obiekt_ID = id;
+  return 1;
+}
+
+int Format_obiektow::Odtworz_slowa(std::istream& plik_we, char* const* pola, int ile, int rozmiar) {
+  constexpr int najwiecej = 8;  // words of one section read at once; more go one by one
+  if (!plik_we.good() || ile > najwiecej) return 0;
+  std::streambuf* bufor = plik_we.rdbuf();
+  const char* poczatek = Obszar::Biezacy(bufor);
+  const char* koniec = Obszar::Koniec(bufor);
+  if (poczatek == koniec) return 0;
+  const char* znak = poczatek + 1;  // the attribute marker, not looked at
+  const char* slowa[najwiecej];
+  std::ptrdiff_t dlugosci[najwiecej];
+  for (int i = 0; i < ile; ++i) {
+    // A word that ends inside the get area, at the white space after it.
+    while (znak < koniec && Bialy(*znak)) ++znak;
+    slowa[i] = znak;
+    while (znak < koniec && !Bialy(*znak)) ++znak;
+    if (znak == koniec) return 0;
+    dlugosci[i] = std::min<std::ptrdiff_t>(znak - slowa[i], rozmiar - 1);
+  }
+  ++znak;  // the line end after the last word: the white space that ended it
+  for (int i = 0; i < ile; ++i) {
+    std::memcpy(pola[i], slowa[i], static_cast<std::size_t>(dlugosci[i]));
+    pola[i][dlugosci[i]] = '\0';
+  }
+  Obszar::Przesun(bufor, znak - poczatek);
+  return 1;
 }
 
 std::int16_t Format_obiektow::Odtworz_ID(std::istream& plik_we) {

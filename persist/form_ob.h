@@ -103,6 +103,29 @@ class Format_obiektow {
   // A line end: a newline and a flush.
   static void Zachowaj_koniec_wiersza(std::ostream& plik_wy);
 
+  // The head of a definition as the writer writes it, read at once where the stream buffer's
+  // get area holds it whole: the frame line, the class-name line and an object ID line with
+  // its "<id>", up to the "<" after the ID. Returns 1 with the ID, having taken exactly what
+  // Odtworz_poczatek_def, Pomin_nazwe_klasy, the object ID line's label and Odtworz_ID would
+  // take; otherwise 0, with nothing taken, and those are to be read one by one.
+  static int Odtworz_poczatek_z_ID(std::istream& plik_we, std::int16_t& obiekt_ID);
+  // An entry of the table section as the writer writes it ("<Kod_klasy>", a class code other
+  // than -1, "<Obiekt_ID><id>" and an ID), read at once where the get area holds it whole, as
+  // the head of a definition is. Returns 1 with the code and the ID; otherwise 0, with nothing
+  // taken.
+  static int Odtworz_wpis_tablicy(std::istream& plik_we, std::int16_t& kod_klasy,
+                                  std::int16_t& obiekt_ID);
+  // A link as the writer writes it ("<etykieta><id>" and an ID), read at once where the get
+  // area holds it whole. Returns 1 with the ID, having taken what Odtworz_etykiete and then
+  // Odtworz_ID would take; otherwise 0, with nothing taken.
+  static int Odtworz_powiazanie(std::istream& plik_we, const char* etykieta, std::int16_t& obiekt_ID);
+  // An attribute section of ile words (the marker, the words, the line end), read at once
+  // where the get area holds it whole: each word goes into its field of pola as Odtworz_slowo
+  // would put it (at most rozmiar - 1 characters). Returns 1, having taken what Odtworz_znak,
+  // ile calls of Odtworz_slowo and Odtworz_znak would take; otherwise 0, with nothing taken
+  // and the fields unchanged.
+  static int Odtworz_slowa(std::istream& plik_we, char* const* pola, int ile, int rozmiar);
+
   // Takes one character, as istream::get does (at the end of input the stream fails).
   static int Odtworz_znak(std::istream& plik_we);
   // One white-space-delimited word, as formatted text input reads one: white space (line ends

@@ -56,9 +56,14 @@ template <class PDC_Typ>
 void Format_PDC_obiektow<PDC_Typ>::Odtworz(std::istream& plik_we,
                                           Tablica_obiektow* tablica_obiektow) {
   if (pdc_obiekt == nullptr) return;
-  Odtworz_poczatek_def(plik_we);
-  Pomin_nazwe_klasy(plik_we);  // the class is known from the table section
-  Odtworz_obiekt_ID(plik_we);
+  std::int16_t obiekt_ID;
+  if (Odtworz_poczatek_z_ID(plik_we, obiekt_ID)) {  // a head as the writer writes it, at once
+    pdc_obiekt->Nadaj_obiekt_ID(obiekt_ID);
+  } else {
+    Odtworz_poczatek_def(plik_we);
+    Pomin_nazwe_klasy(plik_we);  // the class is known from the table section
+    Odtworz_obiekt_ID(plik_we);
+  }
   this->Odtworz_atrybuty(plik_we);
   this->Odtworz_powiazania(plik_we, tablica_obiektow);
   Odtworz_koniec_def(plik_we);
@@ -66,7 +71,7 @@ void Format_PDC_obiektow<PDC_Typ>::Odtworz(std::istream& plik_we,
 
 template <class PDC_Typ>
 void Format_PDC_obiektow<PDC_Typ>::Nadaj_obiekt(void* _obiekt) {
-  pdc_obiekt = dynamic_cast<PDC_Typ*>(static_cast<PDC_Obiekt*>(_obiekt));
+  pdc_obiekt = Jako<PDC_Typ>(static_cast<PDC_Obiekt*>(_obiekt));
 }
 
 template <class PDC_Typ>

@@ -80,10 +80,14 @@ void Format_tablicy_obiektow::Odtworz_ID_obiektow(std::istream& plik_we,
   Mapa_klas* mapa_klas = tablica_obiektow->Podaj_mape_klas();
   for (;;) {
     // Every entry read takes at least its "Kod_klasy" label, so the loop ends with the input.
-    const std::int16_t kod_klasy = Odtworz_kod_klasy(plik_we);
-    if (kod_klasy == -1) break;
-    Odtworz_etykiete(plik_we, Etykieta::Obiekt_ID);
-    const std::int16_t id_obiektu = Odtworz_ID(plik_we);
+    std::int16_t kod_klasy;
+    std::int16_t id_obiektu;
+    if (!Odtworz_wpis_tablicy(plik_we, kod_klasy, id_obiektu)) {  // an entry as written, at once
+      kod_klasy = Odtworz_kod_klasy(plik_we);
+      if (kod_klasy == -1) break;
+      Odtworz_etykiete(plik_we, Etykieta::Obiekt_ID);
+      id_obiektu = Odtworz_ID(plik_we);
+    }
     if (mapa_klas != nullptr) mapa_klas->Odtworz_obiekt(id_obiektu, kod_klasy, tablica_obiektow);
   }
 }
