@@ -2,11 +2,11 @@
 #include "plik.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
-#include <locale>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <locale>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -215,8 +215,9 @@ int Plik_zastepczy::Otworz_nazwany() {
 }
 
 int Plik_zastepczy::Nazwij() {
-  char sciezka_fd[32];
-  std::snprintf(sciezka_fd, sizeof sciezka_fd, "/proc/self/fd/%d", fd);
+  char sciezka_fd[32] = "/proc/self/fd/";
+  const std::size_t przedrostek = std::strlen(sciezka_fd);
+  *std::to_chars(sciezka_fd + przedrostek, sciezka_fd + sizeof sciezka_fd - 1, fd).ptr = '\0';
   for (int proba = 0; proba < 100; ++proba) {
     Losuj_przyrostek(tymczasowa);
     if (linkat(AT_FDCWD, sciezka_fd, folder, nazwa_tymczasowa, AT_SYMLINK_FOLLOW) == 0 ||
