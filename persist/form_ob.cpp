@@ -452,6 +452,17 @@ class Odcinek {
     liczba = ::Dziesietna(tekst, biezacy);
     return true;
   }
+  // An ID value: "<id>" and a decimal.
+  bool ID(std::int16_t& obiekt_ID) { return Etykieta(Etykieta::Id) && Dziesietna(obiekt_ID); }
+  // A word as Odtworz_slowo takes one: white space skipped, then the characters up to the white
+  // space after them, which must lie in the get area and is not taken.
+  bool Slowo(const char*& slowo, std::ptrdiff_t& dlugosc) {
+    while (biezacy < koniec && Bialy(*biezacy)) ++biezacy;
+    slowo = biezacy;
+    while (biezacy < koniec && !Bialy(*biezacy)) ++biezacy;
+    dlugosc = biezacy - slowo;
+    return biezacy < koniec;
+  }
   const char* Pozycja() const { return biezacy; }
 
  private:
@@ -459,40 +470,45 @@ class Odcinek {
   const char* koniec;
 };
 
-}  // namespace
-
-int Format_obiektow::Odtworz_poczatek_z_ID(std::istream& plik_we, std::int16_t& obiekt_ID) {
+// Reads a stretch of the get area of plik_we with czytaj, given an Odcinek over it. When czytaj
+// reads it whole, takes what it read from the buffer and returns 1; otherwise returns 0 and
+// takes nothing.
+template <class Czytaj>
+int Odczytaj_odcinek(std::istream& plik_we, Czytaj czytaj) {
   if (!plik_we.good()) return 0;
   std::streambuf* bufor = plik_we.rdbuf();
   const char* poczatek = Obszar::Biezacy(bufor);
   Odcinek odcinek(poczatek, Obszar::Koniec(bufor));
+  if (!czytaj(odcinek)) return 0;
+  Obszar::Przesun(bufor, odcinek.Pozycja() - poczatek);
+  return 1;
+}
+
+}  // namespace
+
+int Format_obiektow::Odtworz_poczatek_z_ID(std::istream& plik_we, std::int16_t& obiekt_ID) {
   std::int16_t id = 0;
-  if (!odcinek.Etykieta(Etykieta::Definicja_obiektu) || !odcinek.Znak() ||
-      !odcinek.Etykieta(Etykieta::Nazwa_klasy) || !odcinek.Tekst() ||
-      !odcinek.Etykieta(Etykieta::Obiekt_ID) || !odcinek.Etykieta(Etykieta::Id) ||
-      !odcinek.Dziesietna(id)) {
+  if (!Odczytaj_odcinek(plik_we, [&](Odcinek& o) {
+        return o.Etykieta(Etykieta::Definicja_obiektu) && o.Znak() && o.Etykieta(Etykieta::Nazwa_klasy) &&
+               o.Tekst() && o.Etykieta(Etykieta::Obiekt_ID) && o.ID(id);
+      })) {
     return 0;
   }
-  Obszar::Przesun(bufor, odcinek.Pozycja() - poczatek);
   obiekt_ID = id;
   return 1;
 }
 
 int Format_obiektow::Odtworz_wpis_tablicy(std::istream& plik_we, std::int16_t& kod_klasy,
                                           std::int16_t& obiekt_ID) {
-  if (!plik_we.good()) return 0;
-  std::streambuf* bufor = plik_we.rdbuf();
-  const char* poczatek = Obszar::Biezacy(bufor);
-  Odcinek odcinek(poczatek, Obszar::Koniec(bufor));
   std::int16_t kod = 0;
   std::int16_t id = 0;
   // A code of -1 ends the list of entries before its ID is read: that is left to the readers.
-  if (!odcinek.Etykieta(Etykieta::Kod_klasy) || !odcinek.Dziesietna(kod) || kod == -1 ||
-      !odcinek.Etykieta(Etykieta::Obiekt_ID) || !odcinek.Etykieta(Etykieta::Id) ||
-      !odcinek.Dziesietna(id)) {
+  if (!Odczytaj_odcinek(plik_we, [&](Odcinek& o) {
+        return o.Etykieta(Etykieta::Kod_klasy) && o.Dziesietna(kod) && kod != -1 &&
+               o.Etykieta(Etykieta::Obiekt_ID) && o.ID(id);
+      })) {
     return 0;
   }
-  Obszar::Przesun(bufor, odcinek.Pozycja() - poczatek);
   kod_klasy = kod;
   obiekt_ID = id;
   return 1;
@@ -500,46 +516,40 @@ int Format_obiektow::Odtworz_wpis_tablicy(std::istream& plik_we, std::int16_t& k
 
 int Format_obiektow::Odtworz_powiazanie(std::istream& plik_we, const char* etykieta,
                                         std::int16_t& obiekt_ID) {
-  if (!plik_we.good()) return 0;
-  std::streambuf* bufor = plik_we.rdbuf();
-  const char* poczatek = Obszar::Biezacy(bufor);
-  Odcinek odcinek(poczatek, Obszar::Koniec(bufor));
-  std::int16_t id = 0;
   // A label as the readers take one: shorter than the longest text read, with no ">".
   const std::size_t dlugosc = std::strlen(etykieta);
-  if (dlugosc >= static_cast<std::size_t>(max_tekst) || std::memchr(etykieta, '>', dlugosc) != nullptr ||
-      !odcinek.Etykieta(etykieta, dlugosc) || !odcinek.Etykieta(Etykieta::Id) || !odcinek.Dziesietna(id)) {
+  if (dlugosc >= static_cast<std::size_t>(max_tekst) || std::memchr(etykieta, '>', dlugosc) != nullptr) {
     return 0;
   }
-  Obszar::Przesun(bufor, odcinek.Pozycja() - poczatek);
+  std::int16_t id = 0;
+  if (!Odczytaj_odcinek(plik_we, [&](Odcinek& o) { return o.Etykieta(etykieta, dlugosc) && o.ID(id); })) {
+    return 0;
+  }
   obiekt_ID = id;
   return 1;
 }
 
 int Format_obiektow::Odtworz_slowa(std::istream& plik_we, char* const* pola, int ile, int rozmiar) {
   constexpr int najwiecej = 8;  // words of one section read at once; more go one by one
-  if (!plik_we.good() || ile > najwiecej) return 0;
-  std::streambuf* bufor = plik_we.rdbuf();
-  const char* poczatek = Obszar::Biezacy(bufor);
-  const char* koniec = Obszar::Koniec(bufor);
-  if (poczatek == koniec) return 0;
-  const char* znak = poczatek + 1;  // the attribute marker, not looked at
+  if (ile > najwiecej) return 0;
   const char* slowa[najwiecej];
   std::ptrdiff_t dlugosci[najwiecej];
-  for (int i = 0; i < ile; ++i) {
-    // A word that ends inside the get area, at the white space after it.
-    while (znak < koniec && Bialy(*znak)) ++znak;
-    slowa[i] = znak;
-    while (znak < koniec && !Bialy(*znak)) ++znak;
-    if (znak == koniec) return 0;
-    dlugosci[i] = std::min<std::ptrdiff_t>(znak - slowa[i], rozmiar - 1);
+  // The attribute marker, not looked at; the words; the line end after the last word, which is
+  // the white space that ended it.
+  if (!Odczytaj_odcinek(plik_we, [&](Odcinek& o) {
+        if (!o.Znak()) return false;
+        for (int i = 0; i < ile; ++i) {
+          if (!o.Slowo(slowa[i], dlugosci[i])) return false;
+        }
+        return o.Znak();
+      })) {
+    return 0;
   }
-  ++znak;  // the line end after the last word: the white space that ended it
   for (int i = 0; i < ile; ++i) {
-    std::memcpy(pola[i], slowa[i], static_cast<std::size_t>(dlugosci[i]));
-    pola[i][dlugosci[i]] = '\0';
+    const std::ptrdiff_t dlugosc = std::min<std::ptrdiff_t>(dlugosci[i], rozmiar - 1);
+    std::memcpy(pola[i], slowa[i], static_cast<std::size_t>(dlugosc));
+    pola[i][dlugosc] = '\0';
   }
-  Obszar::Przesun(bufor, znak - poczatek);
   return 1;
 }
 

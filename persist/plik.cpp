@@ -153,10 +153,10 @@ Plik_zastepczy::Plik_zastepczy(const char* nazwa) : strumien(&bufor) {
     return;
   }
   std::strcat(std::strcpy(tymczasowa, cel), wzor);
-  nazwa_tymczasowa = tymczasowa + (nazwa_celu - cel);
+  char* koniec_folderu = tymczasowa + (nazwa_celu - cel);
+  nazwa_tymczasowa = koniec_folderu;
   // The folder: everything before the last component ("." when there is none, "/" for a file
   // at the root), cut out of tymczasowa for the open, then put back.
-  char* koniec_folderu = tymczasowa + (nazwa_celu - cel);
   const char* sciezka_folderu = tymczasowa;
   if (koniec_folderu == tymczasowa) {
     sciezka_folderu = ".";
@@ -199,7 +199,6 @@ int Plik_zastepczy::Otworz_nienazwany() {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Otworz_nazwany();
     return Niepowodzenie(errno);
   }
-  nienazwany = 1;
   if (istnial && fchmod(fd, prawa) != 0) return Niepowodzenie(errno);
   return 1;
 }
@@ -269,7 +268,7 @@ int Plik_zastepczy::Zatwierdz() {
   if (bufor.Blad() != 0) return Niepowodzenie(bufor.Blad());
   if (!strumien) return Niepowodzenie(EIO);
   if (fsync(fd) != 0) return Niepowodzenie(errno);
-  if (nienazwany) {
+  if (!nazwany) {  // an unnamed file: it gets its name now
     Wstrzymaj_sygnaly();
     if (!Nazwij()) return 0;
   }

@@ -112,8 +112,8 @@ class Plik_zastepczy {
   const char* nazwa_tymczasowa = "";  // its last component, within tymczasowa
   int folder = -1;                 // the target's folder, open for the *at calls and its sync
   int fd = -1;
-  int nienazwany = 0;              // 1 when fd is an unnamed file
-  int nazwany = 0;                 // 1 while the temporary name exists and is ours to remove
+  int nazwany = 0;                 // 1 while the temporary name exists and is ours to remove;
+                                   // while fd is open and it is 0, fd is an unnamed file
   int istnial = 0;                 // 1 when the target exists; prawa then holds its bits
   unsigned prawa = 0;
   int wstrzymane = 0;              // 1 while signals are held; poprzednia_maska is the mask before

@@ -100,7 +100,11 @@ void Tablica_obiektow::Zarejestruj_obiekt(std::int16_t obiekt_ID, PDC_Obiekt* pd
 }
 
 void Tablica_obiektow::Zglos_brak_obiektu() {
-  if (niekompletna == nullptr) niekompletna = "out of memory while the objects of the file were created";
+  Oznacz_niekompletna("out of memory while the objects of the file were created");
+}
+
+void Tablica_obiektow::Oznacz_niekompletna(const char* _przyczyna) {
+  if (niekompletna == nullptr) niekompletna = _przyczyna;
 }
 
 std::int16_t Tablica_obiektow::Szukaj_ID(std::int16_t obiekt_ID) const {
@@ -136,6 +140,15 @@ const char* Tablica_obiektow::Podaj_przyczyne() const {
   return blad != 0 ? std::strerror(blad) : "";
 }
 
+const char* Tablica_obiektow::Wada_przed_plikiem() const {
+  if (pojemnosc == 0) return bez_pojemnosci;
+  if (mapa_klas != nullptr && mapa_klas->Brak_pamieci()) return "out of memory for the formats of the class map";
+  if (mapa_klas == nullptr || mapa_klas->Podaj_format_tablicy() == nullptr) {
+    return "no class map with a format for the object table";
+  }
+  return nullptr;
+}
+
 const char* Tablica_obiektow::Wada_przed_zapisem() const {
   if (niekompletna != nullptr) return niekompletna;
   // The file names every object by the ID it holds now; two alike, or -1, would read back as
@@ -156,13 +169,7 @@ std::int16_t Tablica_obiektow::Zapisz(const char* nazwa) {
   Niepowodzenie(nullptr, 0);
   // Everything that can be known before writing is checked first, so that a save that cannot
   // be complete creates no file at all.
-  if (pojemnosc == 0) return Niepowodzenie(bez_pojemnosci, 0);
-  if (mapa_klas != nullptr && mapa_klas->Brak_pamieci()) {
-    return Niepowodzenie("out of memory for the formats of the class map", 0);
-  }
-  if (mapa_klas == nullptr || mapa_klas->Podaj_format_tablicy() == nullptr) {
-    return Niepowodzenie("no class map with a format for the object table", 0);
-  }
+  if (const char* wada = Wada_przed_plikiem()) return Niepowodzenie(wada, 0);
   if (const char* wada = Wada_przed_zapisem()) return Niepowodzenie(wada, 0);
   Plik_zastepczy plik(nazwa);
   if (!plik.Otwarty()) return Niepowodzenie(plik.Przyczyna(), plik.Blad());
@@ -188,13 +195,7 @@ void Tablica_obiektow::Zachowaj_obiekty(std::ostream& plik_wy) {
 
 std::int16_t Tablica_obiektow::Odczytaj(const char* nazwa) {
   Niepowodzenie(nullptr, 0);
-  if (pojemnosc == 0) return Niepowodzenie(bez_pojemnosci, 0);
-  if (mapa_klas != nullptr && mapa_klas->Brak_pamieci()) {
-    return Niepowodzenie("out of memory for the formats of the class map", 0);
-  }
-  if (mapa_klas == nullptr || mapa_klas->Podaj_format_tablicy() == nullptr) {
-    return Niepowodzenie("no class map with a format for the object table", 0);
-  }
+  if (const char* wada = Wada_przed_plikiem()) return Niepowodzenie(wada, 0);
   Plik_do_odczytu plik(nazwa);
   if (!plik.Otwarty()) return Niepowodzenie(nullptr, plik.Blad());
   Odtworz(plik.Strumien());
@@ -202,7 +203,7 @@ std::int16_t Tablica_obiektow::Odczytaj(const char* nazwa) {
   // A read that failed, or a text that found no memory, leaves the stream bad: whatever the
   // table holds then need not be what the file holds.
   if (plik.Blad() != 0 || plik.Strumien().bad()) {
-    if (niekompletna == nullptr) niekompletna = "the load of the table did not complete";
+    Oznacz_niekompletna("the load of the table did not complete");
     return Niepowodzenie(nullptr, plik.Blad() != 0 ? plik.Blad() : ENOMEM);
   }
   if (niekompletna != nullptr) return Niepowodzenie(niekompletna, 0);
@@ -221,7 +222,7 @@ void Tablica_obiektow::Odtworz_obiekty(std::istream& plik_we) {
   // format leaves its definition unread, and every later one would be read out of step.
   for (int i = 0; i < ile; ++i) {
     if (Format_obiektu(obiekty[i]) == nullptr) {
-      if (niekompletna == nullptr) niekompletna = "an object of the file has no format in the class map";
+      Oznacz_niekompletna("an object of the file has no format in the class map");
       return;
     }
     obiekty[i]->Odtworz_wg_tablicy(plik_we, this);

@@ -94,8 +94,12 @@ class Tablica_obiektow {
   // The slot of the index that holds obiekt_ID's entry, or the empty slot where it would go.
   int Miejsce(std::int16_t obiekt_ID) const;
   std::int16_t Niepowodzenie(const char* _przyczyna, int _blad);
+  // Why neither a save nor a load can begin (no capacity, no usable class map), or null.
+  const char* Wada_przed_plikiem() const;
   // Why the table cannot be saved as it stands, or null.
   const char* Wada_przed_zapisem() const;
+  // Records why the table lacks objects it should hold, unless a reason is recorded already.
+  void Oznacz_niekompletna(const char* _przyczyna);
 
   std::int16_t* id_obiektow = nullptr;  // the ID of each entry, in order of registration
   PDC_Obiekt** obiekty = nullptr;       // the object of each entry
