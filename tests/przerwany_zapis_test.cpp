@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,17 +117,12 @@ Przebieg Przebieg_zapisu(const Program& program, int bez_nienazwanych) {
   przebieg.bledy = wynik.bledy;
   std::istringstream wiersze(Czytaj_plik(slad / "slad"));
   std::string wiersz;
-  std::vector<std::pair<std::string, int>> licznik;
+  std::map<std::string, int> licznik;  // the calls of each name so far
   while (std::getline(wiersze, wiersz)) {
     const std::size_t nawias = wiersz.find('(');
     if (nawias == std::string::npos || wiersz.compare(0, 3, "---") == 0 || wiersz.compare(0, 3, "+++") == 0) continue;
     const std::string nazwa = wiersz.substr(0, nawias);
-    int ktore = 1;
-    bool byla = false;
-    for (auto& [n, k] : licznik) {
-      if (n == nazwa) ktore = ++k, byla = true;
-    }
-    if (!byla) licznik.emplace_back(nazwa, 1);
+    const int ktore = ++licznik[nazwa];
     if (nazwa == "openat" && wiersz.find("O_TMPFILE") != std::string::npos) przebieg.nienazwany = ktore;
     if (Czesc_zapisu(nazwa, wiersz, folder.Sciezka(), program.cel)) {
       przebieg.zapisu.push_back({nazwa, ktore, wiersz});
@@ -146,7 +142,7 @@ std::string Nazwa_sygnalu(int sygnal) {
 }
 
 struct Tryb {
-  const char* nazwa;
+  std::string nazwa;
   const Program* program;
   bool bez_nienazwanych;  // the file system has no unnamed files
   int sygnal;             // the signal sent as a call begins, or 0: the call fails with EIO
@@ -252,14 +248,12 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
 
 std::vector<Tryb> Tryby() {
   std::vector<Tryb> tryby;
-  static std::vector<std::string> nazwy;
-  nazwy.reserve(40);
   for (const Program& program : programy) {
     for (bool bez : {false, true}) {
       for (int sygnal : {SIGKILL, SIGINT, SIGTERM, SIGHUP, 0}) {
-        nazwy.push_back(std::string(program.czyta ? "Reloader" : "Builder") + (bez ? "BezNienazwanych" : "") +
-                        (sygnal != 0 ? "Sig" + Nazwa_sygnalu(sygnal) : std::string("EIO")));
-        tryby.push_back({nazwy.back().c_str(), &program, bez, sygnal});
+        tryby.push_back({std::string(program.czyta ? "Reloader" : "Builder") + (bez ? "BezNienazwanych" : "") +
+                             (sygnal != 0 ? "Sig" + Nazwa_sygnalu(sygnal) : std::string("EIO")),
+                         &program, bez, sygnal});
       }
     }
   }

@@ -840,90 +840,67 @@ INSTANTIATE_TEST_SUITE_P(Programy, TerminalStopTest, testing::ValuesIn(zatrzyman
                          Nazwa<Zatrzymania>);
 
 // ---------------------------------------------------------------------------------------------
-// Standard input not the terminal (standard output still is): the program runs to its end on
-// its own and leaves the terminal's settings alone. Run in the background, it would be stopped
-// (SIGTTOU) by any attempt to change them.
+// Runs that ask for no key:
+// - standard input not the terminal (standard output still is): the program runs to its end on
+//   its own, the whole transcript on the terminal;
+// - standard output a pipe or a file, standard input the terminal (`program | less`,
+//   `program > wyjscie.txt`): nobody sees the screen, so the program asks for no key, ends by
+//   itself and writes exactly its listings there; the terminal shows standard error only.
+// Either way it never touches the terminal: run in the background, it would be stopped (SIGTTIN,
+// SIGTTOU) by any read from the terminal or change of its settings.
 
-struct Inne_wejscie {
+struct Bez_klawiszy {
   const char* nazwa;
   const Przebieg* przebieg;
   Wejscie wejscie;
-  bool w_tle;
-};
-void PrintTo(const Inne_wejscie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
-
-class TerminalInputTest : public testing::TestWithParam<Inne_wejscie> {};
-
-TEST_P(TerminalInputTest, RunsToItsEndWithoutTouchingTheTerminal) {
-  const Inne_wejscie& przypadek = GetParam();
-  const Przebieg& przebieg = *przypadek.przebieg;
-  Folder_tymczasowy folder;
-  Przygotuj(folder, przebieg);
-  std::string calosc;
-  for (const std::string& odcinek : Oczekiwane_odcinki(przebieg)) calosc += odcinek;
-  Opcje opcje;
-  opcje.wejscie = przypadek.wejscie;
-  opcje.w_tle = przypadek.w_tle;
-  Sesja_terminala sesja(przebieg, folder.Sciezka(), opcje);
-  EXPECT_TRUE(sesja.Odbierz(calosc));
-  EXPECT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
-}
-
-const Inne_wejscie inne_wejscia[] = {
-    {"BuilderAtEndOfInput", &builder, Wejscie::koniec_danych, false},
-    {"BuilderShortPipe", &builder, Wejscie::krotki_potok, false},
-    {"BuilderClosedInput", &builder, Wejscie::zamkniete, false},
-    {"ReloaderAtEndOfInput", &reloader, Wejscie::koniec_danych, false},
-    {"ReloaderShortPipe", &reloader, Wejscie::krotki_potok, false},
-    {"ReloaderClosedInput", &reloader, Wejscie::zamkniete, false},
-    {"BuilderAtEndOfInputInTheBackground", &builder, Wejscie::koniec_danych, true},
-    {"ReloaderShortPipeInTheBackground", &reloader, Wejscie::krotki_potok, true},
-};
-INSTANTIATE_TEST_SUITE_P(Wejscia, TerminalInputTest, testing::ValuesIn(inne_wejscia),
-                         Nazwa<Inne_wejscie>);
-
-// ---------------------------------------------------------------------------------------------
-// Standard output a pipe or a file, standard input the terminal (`program | less`,
-// `program > wyjscie.txt`): nobody sees the screen, so the program asks for no key, ends by
-// itself, writes exactly its listings, and never touches the terminal. Run in the background,
-// it would be stopped (SIGTTIN, SIGTTOU) by any read from the terminal or change of its
-// settings.
-
-struct Inne_wyjscie {
-  const char* nazwa;
-  const Przebieg* przebieg;
   Cel_wyjscia wyjscie;
   bool w_tle;
 };
-void PrintTo(const Inne_wyjscie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+void PrintTo(const Bez_klawiszy& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
 
-class TerminalOutputTest : public testing::TestWithParam<Inne_wyjscie> {};
+class TerminalWithoutKeysTest : public testing::TestWithParam<Bez_klawiszy> {};
 
-TEST_P(TerminalOutputTest, EndsWithoutAKeyAndLeavesTheTerminalAlone) {
-  const Inne_wyjscie& przypadek = GetParam();
+TEST_P(TerminalWithoutKeysTest, RunsToItsEndWithoutTouchingTheTerminal) {
+  const Bez_klawiszy& przypadek = GetParam();
   const Przebieg& przebieg = *przypadek.przebieg;
   Folder_tymczasowy folder;
   Przygotuj(folder, przebieg);
   Opcje opcje;
+  opcje.wejscie = przypadek.wejscie;
   opcje.wyjscie = przypadek.wyjscie;
   opcje.w_tle = przypadek.w_tle;
   Sesja_terminala sesja(przebieg, folder.Sciezka(), opcje);
-  // The terminal shows standard error only, and no screen clear.
-  EXPECT_TRUE(sesja.Odbierz(Na_terminal(przebieg.bledy)));
-  ASSERT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
-  EXPECT_EQ(Czytaj_plik(Dane(przebieg.transkrypt)), sesja.Wyjscie_programu());
+  if (przypadek.wyjscie == Cel_wyjscia::terminal) {
+    std::string calosc;
+    for (const std::string& odcinek : Oczekiwane_odcinki(przebieg)) calosc += odcinek;
+    EXPECT_TRUE(sesja.Odbierz(calosc));
+    EXPECT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
+  } else {
+    // The terminal shows standard error only, and no screen clear.
+    EXPECT_TRUE(sesja.Odbierz(Na_terminal(przebieg.bledy)));
+    ASSERT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg.status)));
+    EXPECT_EQ(Czytaj_plik(Dane(przebieg.transkrypt)), sesja.Wyjscie_programu());
+  }
 }
 
-const Inne_wyjscie inne_wyjscia[] = {
-    {"BuilderToAPipe", &builder, Cel_wyjscia::potok, false},
-    {"BuilderToAFile", &builder, Cel_wyjscia::plik, false},
-    {"ReloaderToAPipe", &reloader, Cel_wyjscia::potok, false},
-    {"ReloaderToAFile", &reloader, Cel_wyjscia::plik, false},
-    {"ReloaderWithoutItsFileToAPipe", &reloader_bez_pliku, Cel_wyjscia::potok, false},
-    {"BuilderToAPipeInTheBackground", &builder, Cel_wyjscia::potok, true},
-    {"ReloaderToAFileInTheBackground", &reloader, Cel_wyjscia::plik, true},
+const Bez_klawiszy bez_klawiszy[] = {
+    {"BuilderAtEndOfInput", &builder, Wejscie::koniec_danych, Cel_wyjscia::terminal, false},
+    {"BuilderShortPipe", &builder, Wejscie::krotki_potok, Cel_wyjscia::terminal, false},
+    {"BuilderClosedInput", &builder, Wejscie::zamkniete, Cel_wyjscia::terminal, false},
+    {"ReloaderAtEndOfInput", &reloader, Wejscie::koniec_danych, Cel_wyjscia::terminal, false},
+    {"ReloaderShortPipe", &reloader, Wejscie::krotki_potok, Cel_wyjscia::terminal, false},
+    {"ReloaderClosedInput", &reloader, Wejscie::zamkniete, Cel_wyjscia::terminal, false},
+    {"BuilderAtEndOfInputInTheBackground", &builder, Wejscie::koniec_danych, Cel_wyjscia::terminal, true},
+    {"ReloaderShortPipeInTheBackground", &reloader, Wejscie::krotki_potok, Cel_wyjscia::terminal, true},
+    {"BuilderToAPipe", &builder, Wejscie::terminal, Cel_wyjscia::potok, false},
+    {"BuilderToAFile", &builder, Wejscie::terminal, Cel_wyjscia::plik, false},
+    {"ReloaderToAPipe", &reloader, Wejscie::terminal, Cel_wyjscia::potok, false},
+    {"ReloaderToAFile", &reloader, Wejscie::terminal, Cel_wyjscia::plik, false},
+    {"ReloaderWithoutItsFileToAPipe", &reloader_bez_pliku, Wejscie::terminal, Cel_wyjscia::potok, false},
+    {"BuilderToAPipeInTheBackground", &builder, Wejscie::terminal, Cel_wyjscia::potok, true},
+    {"ReloaderToAFileInTheBackground", &reloader, Wejscie::terminal, Cel_wyjscia::plik, true},
 };
-INSTANTIATE_TEST_SUITE_P(Wyjscia, TerminalOutputTest, testing::ValuesIn(inne_wyjscia),
-                         Nazwa<Inne_wyjscie>);
+INSTANTIATE_TEST_SUITE_P(BezKlawiszy, TerminalWithoutKeysTest, testing::ValuesIn(bez_klawiszy),
+                         Nazwa<Bez_klawiszy>);
 
 }  // namespace
