@@ -3,6 +3,7 @@
 #include <iostream>
 #include <new>
 
+#include "argumenty.h"
 #include "konsola.h"
 #include "m_bibl.h"
 #include "proces.h"
@@ -14,15 +15,25 @@ namespace {
 const char* const plik_wejscia = "proba1.txt";
 const char* const plik_wyjscia = "proba2.txt";
 
+const Opis_programu opis = {
+    "catalogue_reloader", "",
+    "Reads the catalogue that catalogue_builder saved to proba1.txt in the current folder, lists\n"
+    "its titles and copies, and writes the same catalogue to proba2.txt; an earlier proba2.txt\n"
+    "is replaced only once the new file is complete. On a terminal it clears the screen and\n"
+    "waits for a key after each element it lists and once at the end.\n"};
+
 void Zglos(const char* czynnosc, const char* plik, const char* przyczyna) {
-  std::cerr << "catalogue_reloader: cannot " << czynnosc << ' ' << plik << ": " << przyczyna
+  std::cerr << opis.nazwa << ": cannot " << czynnosc << ' ' << plik << ": " << przyczyna
             << '\n';
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   Przygotuj_proces();
+  if (const int status = Bez_argumentow(argc, argv, opis); status >= 0) {
+    return Zakoncz_wyjscie(opis.nazwa) ? status : 1;
+  }
   Wyczysc_ekran();
 
   int udany = 1;
@@ -51,6 +62,6 @@ int main() {
   Oproznij_rejestry();
   Czekaj_na_klawisz();
   delete mapa_bibl;
-  if (!Zakoncz_wyjscie("catalogue_reloader")) udany = 0;
+  if (!Zakoncz_wyjscie(opis.nazwa)) udany = 0;
   return udany ? 0 : 1;
 }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
+#include "programy.h"
 #include "wsparcie.h"
 
 namespace {
@@ -120,6 +122,74 @@ TEST(ReloaderTest, AFileThatWouldNotReadBackAsItIsSavedIsNotWritten) {
         << c.nazwa;
     EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), "earlier\n") << c.nazwa;
     EXPECT_EQ(folder.Zawartosc(), "proba1.txt proba2.txt") << c.nazwa;
+  }
+}
+
+// Every argument ends the run before it begins: help and version on standard output, a usage
+// error in one line on standard error, and no file, key or terminal touched.
+TEST(ArgumentyTest, AnswerWithoutRunningTheScenario) {
+  struct Przypadek {
+    std::vector<std::string> argumenty;
+    int status;
+    const char* wyjscie;  // "help", "version", or what it prints
+    const char* blad;     // standard error after the program's name and ": "
+  };
+  const Przypadek przypadki[] = {
+      {{"--help"}, 0, "help", ""},
+      {{"--version"}, 0, "version", ""},
+      {{"--help", "--bogus"}, 0, "help", ""},
+      {{"extra", "--version"}, 0, "version", ""},
+      {{"--bogus"}, 2, "", "unrecognized option '--bogus'"},
+      {{"-h"}, 2, "", "unrecognized option '-h'"},
+      {{"--bogus", "--help"}, 2, "", "unrecognized option '--bogus'"},
+      {{"proba1.txt"}, 2, "", "unexpected argument 'proba1.txt'"},
+      {{"-"}, 2, "", "unexpected argument '-'"},
+      {{"--", "--help"}, 2, "", "unexpected argument '--help'"},
+      {{""}, 2, "", "unexpected argument ''"},
+  };
+  for (const Program& program : programy) {
+    const std::string pomoc = Czytaj_plik(
+        Dane(program.czyta ? "reloader_pomoc.txt" : "builder_pomoc.txt"));
+    for (const Przypadek& c : przypadki) {
+      std::string nazwa = program.nazwa;
+      for (const std::string& a : c.argumenty) nazwa += " '" + a + "'";
+      Folder_tymczasowy folder;
+      Zapisz_plik(folder / "proba1.txt", "earlier 1\n");
+      Zapisz_plik(folder / "proba2.txt", "earlier 2\n");
+      Opcje_uruchomienia opcje;
+      opcje.argumenty = c.argumenty;
+      opcje.wejscie = "keys";
+      const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
+      EXPECT_EQ(wynik.status, c.status) << nazwa;
+      const std::string wyjscie = c.wyjscie == std::string("help")      ? pomoc
+                                  : c.wyjscie == std::string("version") ? std::string(program.nazwa) +
+                                                                              " (katalog) " KATALOG_WERSJA "\n"
+                                                                        : c.wyjscie;
+      EXPECT_EQ(wynik.wyjscie, wyjscie) << nazwa;
+      EXPECT_EQ(wynik.bledy, *c.blad == '\0' ? std::string()
+                                             : std::string(program.nazwa) + ": " + c.blad + "; try '" +
+                                                   program.nazwa + " --help'\n")
+          << nazwa;
+      EXPECT_EQ(wynik.przeczytane, 0) << nazwa;
+      EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier 1\n") << nazwa;
+      EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), "earlier 2\n") << nazwa;
+      EXPECT_EQ(folder.Zawartosc(), "proba1.txt proba2.txt") << nazwa;
+    }
+  }
+}
+
+TEST(ArgumentyTest, HelpThatCannotBeWrittenIsReported) {
+  for (const Program& program : programy) {
+    Folder_tymczasowy folder;
+    Opcje_uruchomienia opcje;
+    opcje.argumenty = {"--help"};
+    opcje.wyjscie_do = "/dev/full";
+    const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
+    EXPECT_EQ(wynik.status, 1) << program.nazwa;
+    EXPECT_EQ(wynik.bledy, std::string(program.nazwa) +
+                               ": cannot write standard output: No space left on device\n")
+        << program.nazwa;
+    EXPECT_EQ(folder.Zawartosc(), "") << program.nazwa;
   }
 }
 

@@ -157,6 +157,7 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
   Zapisz_plik(plik_wejscia, opcje.wejscie);
   std::vector<std::string> polecenie = opcje.przed;
   polecenie.push_back(program);
+  polecenie.insert(polecenie.end(), opcje.argumenty.begin(), opcje.argumenty.end());
   std::vector<char*> argv;
   for (std::string& slowo : polecenie) argv.push_back(&slowo[0]);
   argv.push_back(nullptr);

@@ -93,6 +93,7 @@ struct Wynik_programu {
 // runs with. The program always starts with every signal at its default disposition and none
 // blocked, as a shell starts a command, whatever the test process has changed.
 struct Opcje_uruchomienia {
+  std::vector<std::string> argumenty;  // the program's arguments, after its name
   std::string wejscie;            // standard input: a file holding this text ...
   bool zamknij_wejscie = false;   // ... or closed
   std::string wyjscie_do;         // a file to send standard output to (its text is then not
