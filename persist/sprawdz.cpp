@@ -217,6 +217,7 @@ class Sprawdzenie {
   std::size_t po_tablicy = 0;             // where the reading of the table section ended
   std::vector<std::size_t> czytane_od;    // where the reading of each definition began
   std::vector<std::size_t> czytane_do;    // and where it ended
+  std::vector<bool> do_konca;             // whether the reader met the end of the file by then
   std::vector<std::int16_t> id_czytane;   // the ID each object had once its definition was read
   int bez_formatu = -1;                   // the object whose class has no format: reading stopped
   std::string zapis_tablicy;              // the table section a save writes for the objects made
@@ -325,6 +326,7 @@ int Sprawdzenie::Wczytaj(Tablica_obiektow& tablica) {
     czytane_od.push_back(bufor.Pozycja());
     tablica[i]->Odtworz_wg_tablicy(we, &tablica);
     czytane_do.push_back(bufor.Pozycja());
+    do_konca.push_back(we.eof());
     id_czytane.push_back(tablica[i]->Podaj_obiekt_ID());
   }
   return !we.bad();
@@ -586,9 +588,13 @@ void Sprawdzenie::Sprawdz_czesci(Tablica_obiektow& tablica) {
   };
   // Only objects that an entry lists: one the class map registered later has no definition in
   // the file, and the fallback of Wykonaj tells of it.
-  std::size_t ile = std::min(czytane_od.size(), wpis_obiektu.size());
-  if (niezapisywalny >= 0) ile = std::min(ile, static_cast<std::size_t>(niezapisywalny) + 1);
+  const std::size_t ile = std::min(czytane_od.size(), wpis_obiektu.size());
   for (std::size_t k = 0; k < ile; ++k) {
+    if (niezapisywalny >= 0 && k > static_cast<std::size_t>(niezapisywalny)) {
+      // The save wrote nothing for it; it can only be missing from the end of the file too.
+      if (blad != brak && na_koncu_bledu && czytane_od[k] >= bajty.size()) ++dalsze;
+      continue;
+    }
     const std::size_t j = Roznica(k);
     if (j == brak) {
       zamknij();
@@ -601,7 +607,7 @@ void Sprawdzenie::Sprawdz_czesci(Tablica_obiektow& tablica) {
     const std::string definicja = Zapis_obiektu(k);
     blad = wynik.komunikaty.size();
     na_koncu_bledu =
-        czytane_od[k] + j >= bajty.size() || (j == definicja.size() && czytane_do[k] >= bajty.size());
+        czytane_od[k] + j >= bajty.size() || (j == definicja.size() && do_konca[k]);
     Wyjasnij(tablica, k, j);
   }
   const std::size_t od = czytane_do.empty() ? po_tablicy : czytane_do.back();
@@ -624,7 +630,7 @@ void Sprawdzenie::Wyjasnij(Tablica_obiektow& tablica, std::size_t k, std::size_t
   const std::string definicja = Zapis_obiektu(k);
   const std::string o_obiekcie = O_obiekcie(k);
   if (j == definicja.size()) {  // all that the save wrote before its format failed is there
-    if (czytane_do[k] >= bajty.size()) {
+    if (do_konca[k]) {
       Blad(bajty.size(), "the file ends inside the definition of " + o_obiekcie);
     } else {
       Blad(miejsce,
