@@ -14,6 +14,7 @@
 #include <sstream>
 #include <streambuf>
 #include <unordered_map>
+#include <vector>
 
 #include "form_ob.h"
 #include "kol1_3.h"
@@ -82,6 +83,52 @@ class Bufor_pamieci : public std::streambuf {
     setg(eback(), eback() + cel, egptr());
     return pozycja;
   }
+};
+
+// A stream buffer that compares what is written to it with a text instead of keeping it: it
+// knows how much was written and whether all of it equals the text.
+class Bufor_porownania : public std::streambuf {
+ public:
+  explicit Bufor_porownania(const std::string& _wzor) : wzor(_wzor), dane(4096) {
+    setp(dane.data(), dane.data() + dane.size());
+  }
+  bool Zgodny() {
+    Porownaj();
+    return zgodny && porownane == wzor.size();
+  }
+
+ protected:
+  int_type overflow(int_type znak) override {
+    Porownaj();
+    if (!traits_type::eq_int_type(znak, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(znak);
+      pbump(1);
+    }
+    return traits_type::not_eof(znak);
+  }
+  pos_type seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek,
+                   std::ios_base::openmode tryb) override {
+    if (przesuniecie != 0 || kierunek != std::ios_base::cur || !(tryb & std::ios_base::out)) {
+      return pos_type(off_type(-1));
+    }
+    return pos_type(static_cast<off_type>(porownane + static_cast<std::size_t>(pptr() - pbase())));
+  }
+
+ private:
+  // Compares what the put area holds with the text where it stands, and empties it. A line
+  // end's flush leaves it as it is: the comparison is made by the block.
+  void Porownaj() {
+    const std::size_t ile = static_cast<std::size_t>(pptr() - pbase());
+    zgodny =
+        zgodny && porownane + ile <= wzor.size() && std::memcmp(pbase(), wzor.data() + porownane, ile) == 0;
+    porownane += ile;
+    setp(dane.data(), dane.data() + dane.size());
+  }
+
+  const std::string& wzor;  // not owned
+  std::vector<char> dane;
+  std::size_t porownane = 0;  // bytes compared so far
+  bool zgodny = true;
 };
 
 std::size_t Pozycja_zapisu(std::ostream& wy) {
@@ -177,8 +224,9 @@ class Sprawdzenie {
   };
 
   int Wczytaj(Tablica_obiektow& tablica);
-  void Zapisz(Tablica_obiektow& tablica);
-  bool Zdrowy(Tablica_obiektow& tablica) const;
+  void Zapisz(Tablica_obiektow& tablica, std::streambuf& bufor);
+  void Zapisz_tekst(Tablica_obiektow& tablica);
+  bool Zdrowy(Tablica_obiektow& tablica, bool zgodny) const;
   void Przywroc_ID();
 
   void Blad(std::size_t miejsce, const std::string& tresc) { Dodaj(miejsce, false, tresc); }
@@ -218,7 +266,7 @@ class Sprawdzenie {
   std::vector<std::size_t> czytane_od;    // where the reading of each definition began
   std::vector<std::size_t> czytane_do;    // and where it ended
   std::vector<bool> do_konca;             // whether the reader met the end of the file by then
-  std::vector<std::int16_t> id_czytane;   // the ID each object had once its definition was read
+  std::vector<std::int16_t> id_obiektow;  // the ID each had then
   int bez_formatu = -1;                   // the object whose class has no format: reading stopped
   std::string zapis_tablicy;              // the table section a save writes for the objects made
   std::string zapis;                      // what a save of the loaded table writes
@@ -275,23 +323,35 @@ std::int16_t Sprawdzenie::Wykonaj(const char* nazwa, Mapa_klas* mapa_klas, int p
   }
   tablica.Nadaj_mape_klas(mapa_klas);
   if (!Wczytaj(tablica)) return Nie_sprawdzono("out of memory while the file was read");
-  Zapisz(tablica);
-  wynik.sprawdzony = true;
-  for (int i = 0; i < tablica.Podaj_ile(); ++i) wynik.kody.push_back(tablica[i]->Podaj_kod_klasy());
-  if (Zdrowy(tablica)) return 1;
+  {
+    Bufor_porownania porownanie(bajty);
+    Zapisz(tablica, porownanie);
+    wynik.sprawdzony = true;
+    wynik.kody.reserve(static_cast<std::size_t>(tablica.Podaj_ile()));
+    for (int i = 0; i < tablica.Podaj_ile(); ++i) wynik.kody.push_back(tablica[i]->Podaj_kod_klasy());
+    if (Zdrowy(tablica, porownanie.Zgodny())) return 1;
+  }
 
   wiersze.push_back(0);
   for (std::size_t i = 0; i < bajty.size(); ++i) {
     if (bajty[i] == '\n') wiersze.push_back(i + 1);
   }
 
-  // After an error in the table section, the definitions are read into objects other than
-  // those the file lists, and what they would show follows from that error.
+  // Each part is compared with what a save writes for the objects with the IDs their entries
+  // gave them: a definition that changes its object's ID shows at its own ID line, not again
+  // at every link to that object. After an error in the table section, the definitions are
+  // read into objects other than those the file lists, and what they would show follows from
+  // that error.
+  Przywroc_ID();
+  {
+    std::stringbuf tekst;
+    std::ostream wy(&tekst);
+    tablica.Zachowaj(wy);
+    if (wy.bad()) throw std::bad_alloc();
+    zapis_tablicy = tekst.str();
+  }
   if (!Sprawdz_tablice(tablica)) {
-    // Compared with IDs as their entries give them, a definition that changes its object's ID
-    // shows at its own ID line, not again at every link to that object.
-    Przywroc_ID();
-    Zapisz(tablica);
+    Zapisz_tekst(tablica);
     Sprawdz_czesci(tablica);
   }
   if (wynik.komunikaty.empty()) {
@@ -309,12 +369,13 @@ int Sprawdzenie::Wczytaj(Tablica_obiektow& tablica) {
   we.imbue(std::locale::classic());
   tablica.Odtworz(we);
   po_tablicy = bufor.Pozycja();
-  for (int i = 0; i < tablica.Podaj_ile(); ++i) obiekty.push_back(tablica[i]);
-  {
-    std::ostringstream wy;
-    wy.imbue(std::locale::classic());
-    tablica.Zachowaj(wy);
-    zapis_tablicy = wy.str();
+  const std::size_t ile = static_cast<std::size_t>(tablica.Podaj_ile());
+  for (std::vector<std::size_t>* pozycje : {&czytane_od, &czytane_do, &zapis_od}) pozycje->reserve(ile + 1);
+  obiekty.reserve(ile);
+  id_obiektow.reserve(ile);
+  for (int i = 0; i < tablica.Podaj_ile(); ++i) {
+    obiekty.push_back(tablica[i]);
+    id_obiektow.push_back(tablica[i]->Podaj_obiekt_ID());
   }
   // As the table's own load reads them: the k-th definition into the k-th entry, the count of
   // entries read anew before each, and no further once an object has no format.
@@ -327,13 +388,12 @@ int Sprawdzenie::Wczytaj(Tablica_obiektow& tablica) {
     tablica[i]->Odtworz_wg_tablicy(we, &tablica);
     czytane_do.push_back(bufor.Pozycja());
     do_konca.push_back(we.eof());
-    id_czytane.push_back(tablica[i]->Podaj_obiekt_ID());
   }
   return !we.bad();
 }
 
-void Sprawdzenie::Zapisz(Tablica_obiektow& tablica) {
-  std::ostringstream wy;
+void Sprawdzenie::Zapisz(Tablica_obiektow& tablica, std::streambuf& bufor) {
+  std::ostream wy(&bufor);
   wy.imbue(std::locale::classic());
   tablica.Zachowaj(wy);
   zapis_od.assign(1, Pozycja_zapisu(wy));
@@ -348,27 +408,29 @@ void Sprawdzenie::Zapisz(Tablica_obiektow& tablica) {
       break;
     }
   }
+  wy.flush();
   if (wy.bad()) throw std::bad_alloc();  // the memory stream could not grow
-  zapis = wy.str();
 }
 
-bool Sprawdzenie::Zdrowy(Tablica_obiektow& tablica) const {
-  if (bez_formatu >= 0 || niezapisywalny >= 0 || zapis != bajty) return false;
-  // A save also refuses two objects that hold one ID, and one that holds -1.
-  std::vector<bool> zajete(1 << 16);
+void Sprawdzenie::Zapisz_tekst(Tablica_obiektow& tablica) {
+  std::stringbuf tekst;
+  Zapisz(tablica, tekst);
+  zapis = tekst.str();
+}
+
+bool Sprawdzenie::Zdrowy(Tablica_obiektow& tablica, bool zgodny) const {
+  if (bez_formatu >= 0 || niezapisywalny >= 0 || !zgodny) return false;
+  // A save also refuses two objects that hold one ID, and one that holds -1. Registered IDs
+  // are distinct, so objects that each hold an ID they are registered under hold distinct IDs.
   for (int i = 0; i < tablica.Podaj_ile(); ++i) {
     const std::int16_t obiekt_ID = tablica[i]->Podaj_obiekt_ID();
-    const std::size_t bit = static_cast<std::uint16_t>(obiekt_ID);
-    if (obiekt_ID == -1 || zajete[bit]) return false;
-    zajete[bit] = true;
+    if (obiekt_ID == -1 || tablica.Obiekt_ID(obiekt_ID) != tablica[i]) return false;
   }
   return true;
 }
 
 void Sprawdzenie::Przywroc_ID() {
-  for (std::size_t k = 0; k < id_czytane.size() && k < wpis_obiektu.size(); ++k) {
-    if (id_czytane[k] != Wpis_obiektu(k).obiekt_ID) obiekty[k]->Nadaj_obiekt_ID(Wpis_obiektu(k).obiekt_ID);
-  }
+  for (std::size_t k = 0; k < obiekty.size(); ++k) obiekty[k]->Nadaj_obiekt_ID(id_obiektow[k]);
 }
 
 bool Sprawdzenie::Wiersz_tablicy(std::size_t& od, const char* etykieta, const char* nazwa,
@@ -606,8 +668,7 @@ void Sprawdzenie::Sprawdz_czesci(Tablica_obiektow& tablica) {
     }
     const std::string definicja = Zapis_obiektu(k);
     blad = wynik.komunikaty.size();
-    na_koncu_bledu =
-        czytane_od[k] + j >= bajty.size() || (j == definicja.size() && do_konca[k]);
+    na_koncu_bledu = czytane_od[k] + j >= bajty.size() || (j == definicja.size() && do_konca[k]);
     Wyjasnij(tablica, k, j);
   }
   const std::size_t od = czytane_do.empty() ? po_tablicy : czytane_do.back();
