@@ -1,0 +1,227 @@
+// The check of an object file against a load of the same file, on catalogues of 10^2 to
+// 3 x 10^4 objects: a program of its own (sprawdz_bench). Its catalogues use the catalogue's
+// formats and a class map that appends what it makes, so that the load itself grows linearly
+// and the check's own cost shows; each file is made and saved once, in a scratch folder.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "f_kol.h"
+#include "f_poz.h"
+#include "f_tyt4.h"
+#include "form_tob.h"
+#include "kol2_3.h"
+#include "mapa_kl.h"
+#include "sprawdz.h"
+#include "tab_ob.h"
+#include "tpoz3.h"
+#include "trez1.h"
+#include "ttytul4.h"
+
+namespace {
+
+constexpr int rozmiary[] = {100, 1000, 10000, 30000};
+
+// Titles and copies, owned: emptied when it goes.
+struct Katalog {
+  Katalog() = default;
+  ~Katalog() {
+    pozycje.Usun_kolekcje();
+    tytuly.Usun_kolekcje();
+  }
+  Katalog(const Katalog&) = delete;
+  Katalog& operator=(const Katalog&) = delete;
+
+  TKol4<TTytul> tytuly;
+  TKol4<TPozycja> pozycje;
+  TKol4<TRezerwacja> rezerwacje;
+};
+
+template <class T>
+bool Dopisz(TKol4<T>& kolekcja, T* element) {
+  if (element == nullptr || !kolekcja.Zmien(1)) {
+    delete element;
+    return false;
+  }
+  return kolekcja.Wstaw(element, kolekcja.Podaj_ile()) == 1;
+}
+
+// The catalogue's four formats; the first collection of a file is the titles, later ones the
+// copies, and every title and copy is appended to its collection.
+class Mapa_katalogu : public Mapa_klas {
+ public:
+  explicit Mapa_katalogu(Katalog& _katalog) : katalog(_katalog) {
+    Dodaj_format(new (std::nothrow) Format_tablicy_obiektow, 0);
+    Dodaj_format(new (std::nothrow) Format_kolekcji, 1);
+    Dodaj_format(new (std::nothrow) Format_tytulu, 2);
+    Dodaj_format(new (std::nothrow) Format_pozycji, 3);
+  }
+
+  void Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy, Tablica_obiektow* tablica) override {
+    PDC_Obiekt* obiekt = nullptr;
+    if (kod_klasy == 1) {
+      obiekt = kolekcje++ == 0 ? static_cast<PDC_Obiekt*>(&katalog.tytuly) : &katalog.pozycje;
+    } else if (kod_klasy == 2) {
+      TTytul* tytul = new (std::nothrow) TTytul("", "", "", &katalog.pozycje, &katalog.rezerwacje);
+      if (Dopisz(katalog.tytuly, tytul)) obiekt = tytul;
+    } else if (kod_klasy == 3) {
+      TPozycja* pozycja = new (std::nothrow) TPozycja(0, nullptr, nullptr);
+      if (Dopisz(katalog.pozycje, pozycja)) obiekt = pozycja;
+    } else {
+      return;
+    }
+    if (obiekt == nullptr) {
+      tablica->Zglos_brak_obiektu();
+      return;
+    }
+    obiekt->Nadaj_obiekt_ID(ID_obiektu);
+    tablica->Zarejestruj_obiekt(ID_obiektu, obiekt);
+  }
+
+ private:
+  Katalog& katalog;
+  int kolekcje = 0;
+};
+
+std::string folder;
+
+std::string Plik(int rozmiar) { return folder + "/katalog" + std::to_string(rozmiar) + ".txt"; }
+
+// A catalogue of rozmiar objects: its two collections, half the rest titles and the other
+// half copies, copy i of title i, saved.
+bool Zapisz_katalog(int rozmiar) {
+  Katalog katalog;
+  const int tytuly = (rozmiar - 2) / 2;
+  for (int i = 0; i < tytuly; ++i) {
+    const std::string numer = std::to_string(i);
+    const std::string nazwa = "Tytul" + numer;
+    const std::string autor = "Autor" + numer;
+    const std::string isbn = "ISBN" + numer;
+    if (!Dopisz(katalog.tytuly, new (std::nothrow) TTytul(nazwa.c_str(), autor.c_str(), isbn.c_str(),
+                                                          &katalog.pozycje, &katalog.rezerwacje))) {
+      return false;
+    }
+  }
+  for (int i = 0; i < rozmiar - 2 - tytuly; ++i) {
+    if (!Dopisz(katalog.pozycje, new (std::nothrow) TPozycja(static_cast<std::int16_t>(i),
+                                                             katalog.tytuly.Podaj(i % tytuly), nullptr))) {
+      return false;
+    }
+  }
+  Mapa_katalogu mapa(katalog);
+  Tablica_obiektow tablica(rozmiar);
+  tablica.Nadaj_mape_klas(&mapa);
+  katalog.tytuly.Zarejestruj_w_tablicy(&tablica);
+  katalog.pozycje.Zarejestruj_w_tablicy(&tablica);
+  if (!tablica.Zapisz(Plik(rozmiar).c_str())) {
+    std::fprintf(stderr, "sprawdz_bench: cannot save %s: %s\n", Plik(rozmiar).c_str(),
+                 tablica.Podaj_przyczyne());
+    return false;
+  }
+  return true;
+}
+
+using Zegar = std::chrono::steady_clock;
+
+// A load of the file as a program makes one (a table of its size, a fresh map, Odczytaj), or
+// its check with a table of the same size and a fresh map; the seconds each took, without the
+// deletion of what it made. 0 when it failed.
+double Odczyt(const std::string& plik, int rozmiar) {
+  Katalog katalog;
+  Mapa_katalogu mapa(katalog);
+  const Zegar::time_point poczatek = Zegar::now();
+  Tablica_obiektow tablica(rozmiar);
+  tablica.Nadaj_mape_klas(&mapa);
+  const bool wczytany = tablica.Odczytaj(plik.c_str()) == 1;
+  const std::chrono::duration<double> czas = Zegar::now() - poczatek;
+  return wczytany ? czas.count() : 0;
+}
+
+double Sprawdzenie(const std::string& plik, int rozmiar) {
+  Katalog katalog;
+  Mapa_katalogu mapa(katalog);
+  const Zegar::time_point poczatek = Zegar::now();
+  Wynik_sprawdzenia wynik;
+  const bool zdrowy = Sprawdz_plik(plik.c_str(), &mapa, rozmiar, wynik) == 1;
+  const std::chrono::duration<double> czas = Zegar::now() - poczatek;
+  return zdrowy ? czas.count() : 0;
+}
+
+// Loads alone, checks alone, and the two in turn with the ratio of their times, so that the
+// ratio is measured in the same conditions for both.
+void BM_Odczytaj(benchmark::State& stan) {
+  const int rozmiar = static_cast<int>(stan.range(0));
+  for (auto _ : stan) {
+    const double czas = Odczyt(Plik(rozmiar), rozmiar);
+    if (czas == 0) stan.SkipWithError("the load failed");
+    stan.SetIterationTime(czas);
+  }
+}
+
+void BM_Sprawdz_plik(benchmark::State& stan) {
+  const int rozmiar = static_cast<int>(stan.range(0));
+  for (auto _ : stan) {
+    const double czas = Sprawdzenie(Plik(rozmiar), rozmiar);
+    if (czas == 0) stan.SkipWithError("the file is not sound");
+    stan.SetIterationTime(czas);
+  }
+}
+
+void BM_Sprawdz_do_odczytu(benchmark::State& stan) {
+  const int rozmiar = static_cast<int>(stan.range(0));
+  double odczyty = 0;
+  double sprawdzenia = 0;
+  for (auto _ : stan) {
+    const double odczyt = Odczyt(Plik(rozmiar), rozmiar);
+    const double sprawdzenie = Sprawdzenie(Plik(rozmiar), rozmiar);
+    if (odczyt == 0 || sprawdzenie == 0) stan.SkipWithError("the load or the check failed");
+    odczyty += odczyt;
+    sprawdzenia += sprawdzenie;
+    stan.SetIterationTime(odczyt + sprawdzenie);
+  }
+  stan.counters["check_per_load"] = odczyty > 0 ? sprawdzenia / odczyty : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string wzor = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/sprawdz_bench.XXXXXX";
+  if (mkdtemp(&wzor[0]) == nullptr) {
+    std::perror("sprawdz_bench: mkdtemp");
+    return 1;
+  }
+  folder = wzor;
+  benchmark::Initialize(&argc, argv);
+  int status = benchmark::ReportUnrecognizedArguments(argc, argv) ? 1 : 0;
+  for (int rozmiar : rozmiary) {
+    if (status == 0 && !Zapisz_katalog(rozmiar)) status = 1;
+  }
+  if (status == 0) {
+    const std::pair<const char*, void (*)(benchmark::State&)> pomiary[] = {
+        {"BM_Odczytaj", BM_Odczytaj},
+        {"BM_Sprawdz_plik", BM_Sprawdz_plik},
+        {"BM_Sprawdz_do_odczytu", BM_Sprawdz_do_odczytu}};
+    for (const auto& [nazwa, pomiar] : pomiary) {
+      for (int rozmiar : rozmiary) {
+        benchmark::RegisterBenchmark(nazwa, pomiar)
+            ->Arg(rozmiar)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+      }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  benchmark::Shutdown();
+  for (int rozmiar : rozmiary) std::remove(Plik(rozmiar).c_str());
+  rmdir(folder.c_str());
+  return status;
+}
