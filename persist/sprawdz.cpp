@@ -11,6 +11,7 @@
 #include <istream>
 #include <locale>
 #include <new>
+#include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <unordered_map>
@@ -276,6 +277,7 @@ class Sprawdzenie {
   std::vector<std::size_t> wpis_obiektu;  // the entry of each registered object
   std::unordered_map<std::int16_t, std::size_t> pierwszy_wpis;         // of each ID listed
   std::unordered_map<const PDC_Obiekt*, std::size_t> wpis_z_obiektem;  // of each object made
+  char bez_obiektu[160] = "";  // why the class map made no object for an entry it has a format for
 };
 
 void Sprawdzenie::Dodaj(std::size_t miejsce, bool uwaga, const std::string& tresc) {
@@ -305,11 +307,12 @@ std::int16_t Sprawdzenie::Nie_sprawdzono(const char* przyczyna) {
 }
 
 std::int16_t Sprawdzenie::Wykonaj(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc) {
+  if (mapa_klas != nullptr && mapa_klas->Brak_pamieci()) {
+    return Nie_sprawdzono("the class map lacks formats: memory ran out as it was made");
+  }
   if (mapa_klas == nullptr || mapa_klas->Podaj_format_tablicy() == nullptr) {
     return Nie_sprawdzono("the class map has no format for the table section");
   }
-  if (mapa_klas->Brak_pamieci())
-    return Nie_sprawdzono("the class map lacks formats: memory ran out as it was made");
   mapa = mapa_klas;
   Tablica_obiektow tablica(pojemnosc);
   {
@@ -353,6 +356,8 @@ std::int16_t Sprawdzenie::Wykonaj(const char* nazwa, Mapa_klas* mapa_klas, int p
   if (!Sprawdz_tablice(tablica)) {
     Zapisz_tekst(tablica);
     Sprawdz_czesci(tablica);
+  } else if (bez_obiektu[0] != '\0') {
+    return Nie_sprawdzono(bez_obiektu);
   }
   if (wynik.komunikaty.empty()) {
     // Whatever the parts missed, the verdict stands: the first byte that is not written back.
@@ -593,8 +598,12 @@ bool Sprawdzenie::Znaczenie_wpisu(Tablica_obiektow& tablica, std::size_t j, std:
              wpis.kod_klasy == mapa->Kod_klasy_tablicy()) {
     Blad(wpis.pole_kodu, "class code " + Liczba_tekst(wpis.kod_klasy) + " names no class of the class map");
   } else {
-    Blad(wpis.wiersz, "the class map made no object for class code " + Liczba_tekst(wpis.kod_klasy) +
-                          " and ID " + Liczba_tekst(wpis.obiekt_ID));
+    // A class map makes an object for every code it has a format for, unless it cannot: the
+    // load failed, and says nothing of the file.
+    std::snprintf(bez_obiektu, sizeof bez_obiektu,
+                  "the class map could not make the object of table entry %zu (class code %d, ID %d)", j + 1,
+                  wpis.kod_klasy, wpis.obiekt_ID);
+    return true;
   }
   if (zarejestrowane < czytane_od.size()) {
     Uwaga(czytane_od[zarejestrowane],
@@ -855,19 +864,38 @@ std::int16_t Sprawdz_plik(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc
   }
 }
 
-std::string Bezpieczny_tekst(const char* tekst, std::size_t dlugosc) {
+namespace {
+
+// One character of a text as it is shown: itself, or \xHH for a control character or a byte
+// above 126. Returns the length of what it put into zapis.
+std::size_t Bezpieczny_znak(char znak, char (&zapis)[4]) {
   static const char cyfry[] = "0123456789abcdef";
+  const unsigned char bajt = static_cast<unsigned char>(znak);
+  if (bajt >= 0x20 && bajt <= 0x7e) {
+    zapis[0] = znak;
+    return 1;
+  }
+  zapis[0] = '\\';
+  zapis[1] = 'x';
+  zapis[2] = cyfry[bajt >> 4];
+  zapis[3] = cyfry[bajt & 0xf];
+  return 4;
+}
+
+}  // namespace
+
+std::string Bezpieczny_tekst(const char* tekst, std::size_t dlugosc) {
   std::string wynik;
   wynik.reserve(dlugosc);
-  for (std::size_t i = 0; i < dlugosc; ++i) {
-    const unsigned char znak = static_cast<unsigned char>(tekst[i]);
-    if (znak < 0x20 || znak > 0x7e) {
-      wynik += "\\x";
-      wynik += cyfry[znak >> 4];
-      wynik += cyfry[znak & 0xf];
-    } else {
-      wynik += static_cast<char>(znak);
-    }
-  }
+  char zapis[4];
+  for (std::size_t i = 0; i < dlugosc; ++i) wynik.append(zapis, Bezpieczny_znak(tekst[i], zapis));
   return wynik;
+}
+
+std::ostream& Wypisz_bezpiecznie(std::ostream& wy, const char* tekst) {
+  char zapis[4];
+  for (const char* znak = tekst; *znak != '\0'; ++znak) {
+    wy.write(zapis, static_cast<std::streamsize>(Bezpieczny_znak(*znak, zapis)));
+  }
+  return wy;
 }

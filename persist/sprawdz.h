@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ class Wynik_sprawdzenia {
   // The errors, each followed by its notes, in the order of the parts of the file: the table
   // section, each definition, the end. Empty for a sound file and for one that was not checked.
   const std::vector<Komunikat_sprawdzenia>& Komunikaty() const { return komunikaty; }
-  // Why the file could not be checked at all (it cannot be opened or read, memory ran out, the
-  // table or the class map cannot load), for a message to a person; null when it was checked.
+  // Why the file could not be checked at all (it cannot be opened or read, memory ran out, also
+  // in the class map as it made the file's objects, the table or the class map cannot load),
+  // for a message to a person; null when it was checked.
   const char* Przyczyna() const { return sprawdzony ? nullptr : przyczyna; }
   // How many objects of class code kod_klasy the load made and registered.
   int Ile_obiektow(std::int16_t kod_klasy) const;
@@ -63,5 +65,7 @@ std::int16_t Sprawdz_plik(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc
 // tekst as it can be shown anywhere: control characters and bytes above 126 as \xHH (a space
 // stays a space), everything else as it is.
 std::string Bezpieczny_tekst(const char* tekst, std::size_t dlugosc);
+// The same for a zero-terminated text, written to wy without allocating anything.
+std::ostream& Wypisz_bezpiecznie(std::ostream& wy, const char* tekst);
 
 #endif

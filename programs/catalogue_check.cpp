@@ -1,10 +1,8 @@
 // catalogue_check: says of each catalogue file whether catalogue_reloader would read it and
 // write it back unchanged, and where it is damaged when not.
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "argumenty.h"
@@ -36,30 +34,30 @@ void Wypisz_liczbe(int ile, const char* jeden, const char* wiele) {
   std::cout << ile << ' ' << (ile == 1 ? jeden : wiele);
 }
 
+// "catalogue_check: cannot read FILE: przyczyna" on standard error.
+int Nie_mozna(const char* plik, const char* przyczyna) {
+  Wypisz_bezpiecznie(std::cerr << opis.nazwa << ": cannot read ", plik) << ": " << przyczyna << '\n';
+  return 2;
+}
+
 // Checks one file with registers of its own, emptied before it returns. Returns the status
-// the file gives: 0 sound, 1 damaged, 2 not checked.
+// the file gives: 0 sound, 1 damaged, 2 not checked. Allocates nothing of its own, so that
+// memory running short is told as the check tells it.
 int Sprawdz(const char* plik) {
-  const std::string nazwa = Bezpieczny_tekst(plik, std::strlen(plik));
   TKol3<TTytul> zasoby;
   TKol3<TPozycja> pozycje;
   TKol3<TRezerwacja> rezerwacje;
   Mapa_bibl* mapa = new (std::nothrow) Mapa_bibl(zasoby, pozycje, rezerwacje);
-  if (mapa == nullptr) {
-    std::cerr << opis.nazwa << ": cannot read " << nazwa << ": out of memory\n";
-    return 2;
-  }
+  if (mapa == nullptr) return Nie_mozna(plik, "out of memory");
   Wynik_sprawdzenia wynik;
   // A table as the reloader's, of MAX_OB objects: a file of more is not one it reads back.
   const std::int16_t zdrowy = Sprawdz_plik(plik, mapa, MAX_OB, wynik);
   pozycje.Usun_kolekcje();
   zasoby.Usun_kolekcje();
   delete mapa;
-  if (const char* przyczyna = wynik.Przyczyna()) {
-    std::cerr << opis.nazwa << ": cannot read " << nazwa << ": " << przyczyna << '\n';
-    return 2;
-  }
+  if (const char* przyczyna = wynik.Przyczyna()) return Nie_mozna(plik, przyczyna);
   if (zdrowy) {
-    std::cout << nazwa << ": ";
+    Wypisz_bezpiecznie(std::cout, plik) << ": ";
     Wypisz_liczbe(wynik.Ile_obiektow(1), "collection", "collections");
     std::cout << ", ";
     Wypisz_liczbe(wynik.Ile_obiektow(2), "title", "titles");
@@ -69,8 +67,9 @@ int Sprawdz(const char* plik) {
     return 0;
   }
   for (const Komunikat_sprawdzenia& komunikat : wynik.Komunikaty()) {
-    std::cout << nazwa << ':' << komunikat.wiersz << ':' << komunikat.kolumna << ": "
-              << (komunikat.uwaga ? "note: " : "error: ") << komunikat.tresc << '\n';
+    Wypisz_bezpiecznie(std::cout, plik)
+        << ':' << komunikat.wiersz << ':' << komunikat.kolumna << ": "
+        << (komunikat.uwaga ? "note: " : "error: ") << komunikat.tresc << '\n';
   }
   return 1;
 }
@@ -80,11 +79,15 @@ int Sprawdz(const char* plik) {
 int main(int argc, char** argv) {
   Przygotuj_proces();
   std::vector<const char*> pliki;
-  if (const int status = Czytaj_argumenty(argc, argv, opis, pliki); status >= 0) {
-    return Zakoncz_wyjscie(opis.nazwa) ? status : 2;
+  int status = -1;
+  try {
+    status = Czytaj_argumenty(argc, argv, opis, pliki);
+  } catch (const std::bad_alloc&) {
+    std::cerr << opis.nazwa << ": out of memory\n";
+    status = 2;
   }
-  if (pliki.empty()) pliki.push_back(plik_domyslny);
-  int status = 0;
+  if (status >= 0) return Zakoncz_wyjscie(opis.nazwa) ? status : 2;
+  status = pliki.empty() ? Sprawdz(plik_domyslny) : 0;
   for (const char* plik : pliki) {
     const int stan = Sprawdz(plik);
     if (stan > status) status = stan;

@@ -444,6 +444,10 @@ struct Mapa_notatek : Mapa_klas {
   ~Mapa_notatek() override { notatki.Usun_kolekcje(); }
   void Odtworz_obiekt(std::int16_t id, std::int16_t kod, Tablica_obiektow* tablica) override {
     PDC_Obiekt* obiekt = &notatki;
+    if (kod == 2 && bez_pamieci) {
+      tablica->Zglos_brak_obiektu();
+      return;
+    }
     if (kod == 2) {
       Notatka* notatka = new Notatka;
       notatki.Zmien(1);
@@ -454,15 +458,27 @@ struct Mapa_notatek : Mapa_klas {
     tablica->Zarejestruj_obiekt(id, obiekt);
   }
   TKol4<Notatka> notatki;
+  bool bez_pamieci = false;  // a note cannot be made, as when memory runs out
 };
 
-TEST(SprawdzeniePlikuTest, AnObjectThatASaveRefusesIsToldWhereItsDefinitionDeparts) {
+TEST(SprawdzeniePlikuTest, AnObjectThatASaveRefusesIsToldAndOneTheMapCouldNotMakeIsNot) {
   Folder_tymczasowy folder;
   const std::string tabela =
       "<Definicja_obiektu>\n<Nazwa_klasy>Tablica_obiektow\n<Tablica_obiektow>\n<Kod_klasy>1\n<Obiekt_ID><id>"
       "1\n<Kod_klasy>2\n<Obiekt_ID><id>2\n<\\Tablica_obiektow>\n<\\Definicja_obiektu>\n<Definicja_obiektu>\n"
       "<Nazwa_klasy>TKol1\n<Obiekt_ID><id>1\n<1\n<\\Definicja_obiektu>\n<Definicja_obiektu>\n<Nazwa_klasy>"
       "Notatka\n<Obiekt_ID><id>2\n";
+  {
+    // A map that could not make an object says nothing of the file: it is not checked.
+    Zapisz_plik(folder / "notatki.txt", tabela + "<tekst\n<\\Definicja_obiektu>\n");
+    Mapa_notatek mapa;
+    mapa.bez_pamieci = true;
+    Wynik_sprawdzenia wynik;
+    EXPECT_EQ(Sprawdz_plik((folder / "notatki.txt").c_str(), &mapa, MAX_OB, wynik), 0);
+    EXPECT_STREQ(wynik.Przyczyna(),
+                 "the class map could not make the object of table entry 2 (class code 2, ID 2)");
+    EXPECT_TRUE(wynik.Komunikaty().empty());
+  }
   for (const char* atrybut : {"<tekst\n", "<\n"}) {
     Zapisz_plik(folder / "notatki.txt", tabela + atrybut + "<\\Definicja_obiektu>\n");
     Mapa_notatek mapa;
