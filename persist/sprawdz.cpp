@@ -275,8 +275,8 @@ class Sprawdzenie {
   int niezapisywalny = -1;                // the object whose format failed the save
   std::vector<Wpis> wpisy;                // the entries that the strict reading took
   std::vector<std::size_t> wpis_obiektu;  // the entry of each registered object
-  std::unordered_map<std::int16_t, std::size_t> pierwszy_wpis;         // of each ID listed
-  std::unordered_map<const PDC_Obiekt*, std::size_t> wpis_z_obiektem;  // of each object made
+  std::unordered_map<std::int16_t, std::size_t> pierwszy_wpis;   // of each ID listed
+  std::unordered_map<const PDC_Obiekt*, std::size_t> obiekt_nr;  // the registered index of each object
   char bez_obiektu[160] = "";  // why the class map made no object for an entry it has a format for
 };
 
@@ -559,12 +559,13 @@ bool Sprawdzenie::Znaczenie_wpisu(Tablica_obiektow& tablica, std::size_t j, std:
   PDC_Obiekt* obiekt = tablica.Obiekt_ID(wpis.obiekt_ID);
   if (zarejestrowane < obiekty.size() && obiekt == obiekty[zarejestrowane] &&
       pierwszy_wpis.find(wpis.obiekt_ID) == pierwszy_wpis.end()) {
-    const auto wczesniejszy = wpis_z_obiektem.find(obiekt);
-    if (wczesniejszy != wpis_z_obiektem.end()) {
-      const std::string tamten = Liczba_tekst(static_cast<long>(wczesniejszy->second + 1));
-      Blad(wpis.wiersz, "the class map gives table entry " + numer + " the object of table entry " + tamten +
+    const auto wczesniejszy = obiekt_nr.find(obiekt);
+    if (wczesniejszy != obiekt_nr.end()) {
+      const std::size_t tamten = wpis_obiektu[wczesniejszy->second];
+      Blad(wpis.wiersz, "the class map gives table entry " + numer + " the object of table entry " +
+                            Numer_wpisu(wczesniejszy->second) +
                             " again, and a save would write both under one ID");
-      Uwaga(wpisy[wczesniejszy->second].wiersz, "table entry " + tamten + " is here");
+      Uwaga(wpisy[tamten].wiersz, "table entry " + Numer_wpisu(wczesniejszy->second) + " is here");
       return true;
     }
     if (tablica.Format_obiektu(obiekt) == nullptr) {
@@ -579,7 +580,7 @@ bool Sprawdzenie::Znaczenie_wpisu(Tablica_obiektow& tablica, std::size_t j, std:
       return true;
     }
     pierwszy_wpis.emplace(wpis.obiekt_ID, j);
-    wpis_z_obiektem.emplace(obiekt, j);
+    obiekt_nr.emplace(obiekt, zarejestrowane);
     wpis_obiektu.push_back(j);
     ++zarejestrowane;
     return false;
@@ -790,14 +791,13 @@ void Sprawdzenie::Wyjasnij(Tablica_obiektow& tablica, std::size_t k, std::size_t
              wiersz.compare(0, pole, wzor, 0, pole) == 0 && cel.jak_zapis && cel.koniec == wiersz.size()) {
     // A link that comes back empty: its ID names no object, or one its format does not take.
     const PDC_Obiekt* obiekt = tablica.Obiekt_ID(cel.wartosc);
-    std::size_t indeks = 0;
-    while (obiekt != nullptr && indeks < czytane_od.size() && obiekty[indeks] != obiekt) ++indeks;
+    const auto nr = obiekt_nr.find(obiekt);
     const std::string powiazanie = wzor.substr(0, etykieta_powiazania + 1);
     std::string tresc = "a link to ID " + Liczba_tekst(cel.wartosc);
     if (obiekt == nullptr) {
       tresc += ", which names no object of the file";
-    } else if (indeks < czytane_od.size() && indeks + 1 < zapis_od.size()) {
-      tresc += ", which is a " + Nazwa_klasy(indeks) + ": " + powiazanie + " does not link to one";
+    } else if (nr != obiekt_nr.end() && nr->second + 1 < zapis_od.size()) {
+      tresc += ", which is a " + Nazwa_klasy(nr->second) + ": " + powiazanie + " does not link to one";
     } else {
       tresc += ", which " + powiazanie + " does not link to";
     }
