@@ -53,13 +53,18 @@ class Wynik_sprawdzenia {
 // Returns 1 when the file is sound. Returns 0 otherwise: with wynik.Komunikaty() naming, for
 // each part of the file that a save would not write back as it stands, its first such place
 // (an error, and notes where a related place helps); or, when the file could not be checked at
-// all, with no message and the reason in wynik.Przyczyna(). No exception leaves it.
+// all, with no message and the reason in wynik.Przyczyna(). A class map that could not make an
+// object for an entry it has a format for (its memory ran out) leaves the file unchecked. No
+// exception of its own leaves it: memory running short ends the check with a reason, also
+// where the class map's own allocation throws std::bad_alloc.
 //
 // Ownership: the check makes no object of its own beyond the time of the call. Every object
 // the class map creates stays where the map puts it, and the caller deletes it afterwards,
 // whatever the result (the catalogue's map puts titles and copies into the registers it was
-// given: empty them with Usun_kolekcje). mapa_klas is only pointed to and must be ready for a
-// load, as for Odczytaj: a map that keeps state from one load to the next wants a fresh one.
+// given: empty them with Usun_kolekcje); the objects then hold what the check left in them, not
+// what a load would. As in a load, their IDs move the process-wide ID counter past them.
+// mapa_klas is only pointed to and must be ready for a load, as for Odczytaj: a map that keeps
+// state from one load to the next wants a fresh one.
 std::int16_t Sprawdz_plik(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc, Wynik_sprawdzenia& wynik);
 
 // tekst as it can be shown anywhere: control characters and bytes above 126 as \xHH (a space
