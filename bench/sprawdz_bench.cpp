@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -132,62 +131,43 @@ bool Zapisz_katalog(int rozmiar) {
 using Zegar = std::chrono::steady_clock;
 
 // A load of the file as a program makes one (a table of its size, a fresh map, Odczytaj), or
-// its check with a table of the same size and a fresh map; the seconds each took, without the
-// deletion of what it made. 0 when it failed.
-double Odczyt(const std::string& plik, int rozmiar) {
+// its check with a table of the same size and a fresh map: the seconds it took, without the
+// deletion of what it made; 0 when the load failed or the file is not sound.
+double Czas(bool sprawdzenie, int rozmiar) {
+  const std::string plik = Plik(rozmiar);
   Katalog katalog;
   Mapa_katalogu mapa(katalog);
   const Zegar::time_point poczatek = Zegar::now();
-  Tablica_obiektow tablica(rozmiar);
-  tablica.Nadaj_mape_klas(&mapa);
-  const bool wczytany = tablica.Odczytaj(plik.c_str()) == 1;
-  const std::chrono::duration<double> czas = Zegar::now() - poczatek;
-  return wczytany ? czas.count() : 0;
-}
-
-double Sprawdzenie(const std::string& plik, int rozmiar) {
-  Katalog katalog;
-  Mapa_katalogu mapa(katalog);
-  const Zegar::time_point poczatek = Zegar::now();
-  Wynik_sprawdzenia wynik;
-  const bool zdrowy = Sprawdz_plik(plik.c_str(), &mapa, rozmiar, wynik) == 1;
-  const std::chrono::duration<double> czas = Zegar::now() - poczatek;
-  return zdrowy ? czas.count() : 0;
-}
-
-// Loads alone, checks alone, and the two in turn with the ratio of their times, so that the
-// ratio is measured in the same conditions for both.
-void BM_Odczytaj(benchmark::State& stan) {
-  const int rozmiar = static_cast<int>(stan.range(0));
-  for (auto _ : stan) {
-    const double czas = Odczyt(Plik(rozmiar), rozmiar);
-    if (czas == 0) stan.SkipWithError("the load failed");
-    stan.SetIterationTime(czas);
+  bool udany;
+  if (sprawdzenie) {
+    Wynik_sprawdzenia wynik;
+    udany = Sprawdz_plik(plik.c_str(), &mapa, rozmiar, wynik) == 1;
+  } else {
+    Tablica_obiektow tablica(rozmiar);
+    tablica.Nadaj_mape_klas(&mapa);
+    udany = tablica.Odczytaj(plik.c_str()) == 1;
   }
+  const std::chrono::duration<double> czas = Zegar::now() - poczatek;
+  return udany ? czas.count() : 0;
 }
 
-void BM_Sprawdz_plik(benchmark::State& stan) {
-  const int rozmiar = static_cast<int>(stan.range(0));
-  for (auto _ : stan) {
-    const double czas = Sprawdzenie(Plik(rozmiar), rozmiar);
-    if (czas == 0) stan.SkipWithError("the file is not sound");
-    stan.SetIterationTime(czas);
-  }
-}
-
-void BM_Sprawdz_do_odczytu(benchmark::State& stan) {
+// Loads alone (odczyt), checks alone (sprawdzenie), or the two in turn with the ratio of their
+// times, so that the ratio is measured in the same conditions for both.
+void BM_Pomiar(benchmark::State& stan, bool odczyt, bool sprawdzenie) {
   const int rozmiar = static_cast<int>(stan.range(0));
   double odczyty = 0;
   double sprawdzenia = 0;
   for (auto _ : stan) {
-    const double odczyt = Odczyt(Plik(rozmiar), rozmiar);
-    const double sprawdzenie = Sprawdzenie(Plik(rozmiar), rozmiar);
-    if (odczyt == 0 || sprawdzenie == 0) stan.SkipWithError("the load or the check failed");
-    odczyty += odczyt;
-    sprawdzenia += sprawdzenie;
-    stan.SetIterationTime(odczyt + sprawdzenie);
+    const double czas_odczytu = odczyt ? Czas(false, rozmiar) : 0;
+    const double czas_sprawdzenia = sprawdzenie ? Czas(true, rozmiar) : 0;
+    if ((odczyt && czas_odczytu == 0) || (sprawdzenie && czas_sprawdzenia == 0)) {
+      stan.SkipWithError("the load failed, or the file is not sound");
+    }
+    odczyty += czas_odczytu;
+    sprawdzenia += czas_sprawdzenia;
+    stan.SetIterationTime(czas_odczytu + czas_sprawdzenia);
   }
-  stan.counters["check_per_load"] = odczyty > 0 ? sprawdzenia / odczyty : 0;
+  if (odczyt && sprawdzenie) stan.counters["check_per_load"] = odczyty > 0 ? sprawdzenia / odczyty : 0;
 }
 
 }  // namespace
@@ -206,13 +186,14 @@ int main(int argc, char** argv) {
     if (status == 0 && !Zapisz_katalog(rozmiar)) status = 1;
   }
   if (status == 0) {
-    const std::pair<const char*, void (*)(benchmark::State&)> pomiary[] = {
-        {"BM_Odczytaj", BM_Odczytaj},
-        {"BM_Sprawdz_plik", BM_Sprawdz_plik},
-        {"BM_Sprawdz_do_odczytu", BM_Sprawdz_do_odczytu}};
-    for (const auto& [nazwa, pomiar] : pomiary) {
+    struct Pomiar {
+      const char* nazwa;
+      bool odczyt, sprawdzenie;
+    };
+    for (const Pomiar& p : {Pomiar{"BM_Odczytaj", true, false}, Pomiar{"BM_Sprawdz_plik", false, true},
+                            Pomiar{"BM_Sprawdz_do_odczytu", true, true}}) {
       for (int rozmiar : rozmiary) {
-        benchmark::RegisterBenchmark(nazwa, pomiar)
+        benchmark::RegisterBenchmark(p.nazwa, BM_Pomiar, p.odczyt, p.sprawdzenie)
             ->Arg(rozmiar)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
