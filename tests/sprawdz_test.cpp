@@ -199,6 +199,9 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
   const std::string trzecia_kolekcja =
       Przyklad(13, "<Obiekt_ID><id>7\n<Kod_klasy>1\n<Obiekt_ID><id>20") +
       "<Definicja_obiektu>\n<Nazwa_klasy>TKol1\n<Obiekt_ID><id>20\n<2\n<\\Definicja_obiektu>\n";
+  // Title 6 under -1 in its entry, its definition and both links: it reads back as it stands.
+  std::string minus_jeden = przyklad;
+  for (int i = 0; i < 4; ++i) minus_jeden.replace(minus_jeden.find("<id>6\n"), 6, "<id>-1\n");
   std::string crlf;
   for (char znak : przyklad) crlf += znak == '\n' ? "\r\n" : std::string(1, znak);
   const Przypadek przypadki[] = {
@@ -222,6 +225,8 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
       {"an ID listed twice", Przyklad(11, "<Obiekt_ID><id>6"), 11, 16, "object ID 6 listed twice", 7, 16,
        "first listed here, by table entry 2"},
       {"an entry of ID -1", Przyklad(7, "<Obiekt_ID><id>-1"), 7, 16, "the ID -1 names no object"},
+      {"an object of ID -1 everywhere, which reads back but is not saved", minus_jeden, 7, 16,
+       "the ID -1 names no object"},
       {"an entry of class code -1", Przyklad(6, "<Kod_klasy>-1"), 6, 12,
        "the class code -1 ends the list of entries when the file is read: no class has it"},
       {"a class code the map does not know", Przyklad(10, "<Kod_klasy>9"), 10, 12,
@@ -288,6 +293,10 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
     Zapisz_plik(folder / "plik.txt", c.plik);
     const Sprawdzony s = Sprawdz_katalog(folder / "plik.txt", c.pojemnosc);
     EXPECT_EQ(s.zdrowy, 0) << c.nazwa;
+    // Each is damaged for the reloader too (whose table holds MAX_OB objects).
+    if (c.pojemnosc == MAX_OB) {
+      EXPECT_FALSE(Obieg_zgodny(folder, folder / "plik.txt")) << c.nazwa;
+    }
     const std::vector<Komunikat_sprawdzenia>& k = s.wynik.Komunikaty();
     ASSERT_FALSE(k.empty()) << c.nazwa;
     EXPECT_FALSE(k[0].uwaga) << c.nazwa;
