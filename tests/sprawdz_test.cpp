@@ -317,6 +317,23 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
   }
 }
 
+TEST(SprawdzeniePlikuTest, EachPartIsToldOnceAndWhatFollowsFromAnErrorIsCountedIntoIt) {
+  // Two places with definitions that read back as written between them: two errors. A split
+  // line that puts the rest out of step: one error, which counts what follows from it.
+  std::vector<std::string> dwa = Wiersze(Przyklad(19, "<3"));
+  dwa[44] = "<TWypozyczenie><id>12";
+  Folder_tymczasowy folder;
+  Zapisz_plik(folder / "plik.txt", Zlacz(dwa));
+  EXPECT_EQ(Opis(Sprawdz_katalog(folder / "plik.txt").wynik),
+            "19:2: error: the count 3 differs from the 1 element\n"
+            "45:20: error: a link to ID 12, which names no object of the file\n");
+  Zapisz_plik(folder / "plik.txt", Przyklad(36, "<2x"));
+  EXPECT_EQ(
+      Opis(Sprawdz_katalog(folder / "plik.txt").wynik),
+      "36:3: error: unexpected \"x\": the line is written back as \"<2\"; the next definition departs too, "
+      "and text is left at the end\n");
+}
+
 TEST(SprawdzeniePlikuTest, ASoundFileIsToldWhatItHoldsAndItsObjectsStayInTheRegisters) {
   struct Dobry {
     const char* plik;
