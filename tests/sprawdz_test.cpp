@@ -318,8 +318,8 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
 }
 
 TEST(SprawdzeniePlikuTest, EachPartIsToldOnceAndWhatFollowsFromAnErrorIsCountedIntoIt) {
-  // Two places with definitions that read back as written between them: two errors. A split
-  // line that puts the rest out of step: one error, which counts what follows from it.
+  // Two places with definitions that read back as written between them: two errors. A letter
+  // after a number, which puts the rest out of step: one error, which counts what follows.
   std::vector<std::string> dwa = Wiersze(Przyklad(19, "<3"));
   dwa[44] = "<TWypozyczenie><id>12";
   Folder_tymczasowy folder;
