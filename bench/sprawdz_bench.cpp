@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,47 @@ void BM_Pomiar(benchmark::State& stan, bool odczyt, bool sprawdzenie) {
   if (odczyt && sprawdzenie) stan.counters["check_per_load"] = odczyty > 0 ? sprawdzenia / odczyty : 0;
 }
 
+// A stream buffer that keeps nothing: what a write through the framework's writers costs by
+// itself, whatever is done with what they write.
+class Bufor_pusty : public std::streambuf {
+ protected:
+  int_type overflow(int_type znak) override {
+    setp(dane, dane + sizeof dane);
+    return traits_type::not_eof(znak);
+  }
+
+ private:
+  char dane[4096];
+};
+
+// A load, then a save of what it loaded into a buffer that keeps nothing, each timed, with the
+// ratio of their times: the floor of a check that writes the loaded table again.
+void BM_Zapis_do_odczytu(benchmark::State& stan) {
+  const int rozmiar = static_cast<int>(stan.range(0));
+  double odczyty = 0;
+  double zapisy = 0;
+  for (auto _ : stan) {
+    Katalog katalog;
+    Mapa_katalogu mapa(katalog);
+    const Zegar::time_point poczatek = Zegar::now();
+    Tablica_obiektow tablica(rozmiar);
+    tablica.Nadaj_mape_klas(&mapa);
+    if (!tablica.Odczytaj(Plik(rozmiar).c_str())) stan.SkipWithError("the load failed");
+    const Zegar::time_point po_odczycie = Zegar::now();
+    Bufor_pusty bufor;
+    std::ostream wy(&bufor);
+    tablica.Zachowaj(wy);
+    tablica.Zachowaj_obiekty(wy);
+    wy.flush();
+    const std::chrono::duration<double> odczyt = po_odczycie - poczatek;
+    const std::chrono::duration<double> zapis = Zegar::now() - po_odczycie;
+    odczyty += odczyt.count();
+    zapisy += zapis.count();
+    stan.SetIterationTime(odczyt.count() + zapis.count());
+  }
+  stan.counters["write_per_load"] = odczyty > 0 ? zapisy / odczyty : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +241,12 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
       }
+    }
+    for (int rozmiar : rozmiary) {
+      benchmark::RegisterBenchmark("BM_Zapis_do_odczytu", BM_Zapis_do_odczytu)
+          ->Arg(rozmiar)
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();
   }
