@@ -19,6 +19,9 @@ class TKol0 : public PDC_Obiekt {
  public:
   std::int16_t Podaj_ile() const { return ile; }
 
+  // 1 when one of the slots in use holds null, else 0.
+  virtual int Ma_pusty_element() const = 0;
+
  protected:
   std::int16_t ile = 0;  // elements in use: elem[0] ... elem[ile-1]
 };
@@ -71,7 +74,10 @@ class TKol1 : public TKol0 {
 
   std::int16_t Podaj_kod_klasy() const override { return 1; }
 
-  // Registers every element in the table, index 0 first, each with what it refers to.
+  int Ma_pusty_element() const override;
+
+  // Registers every element in the table, index 0 first, each with what it refers to. A null
+  // slot registers nothing.
   void Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow) override;
 
   // The element array, elem[0] ... elem[ile-1]; null while the collection has no array.
@@ -140,6 +146,14 @@ T* TKol1<T>::Szukaj(Predykat p, int& ktory, void* b) {
     pom = p(elem[ktory], b);
   }
   return pom == 0 ? elem[ktory] : nullptr;
+}
+
+template <class T>
+int TKol1<T>::Ma_pusty_element() const {
+  for (int i = 0; i < ile; ++i) {
+    if (elem[i] == nullptr) return 1;
+  }
+  return 0;
 }
 
 template <class T>

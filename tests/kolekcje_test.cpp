@@ -76,6 +76,13 @@ TEST(IdentyfikatoryTest, NadajObiektIdMovesTheCounterPastAnIdAheadOfIt) {
   }
   Liczba ostatni(0);
   EXPECT_EQ(ostatni.Podaj_obiekt_ID(), nastepny + 42);
+  // So does an ID larger than the object's own that is still behind the counter.
+  Liczba stary(0);
+  Liczba nowszy(0);
+  Liczba najnowszy(0);
+  stary.Nadaj_obiekt_ID(nowszy.Podaj_obiekt_ID());
+  Liczba nastepca(0);
+  EXPECT_EQ(nastepca.Podaj_obiekt_ID(), najnowszy.Podaj_obiekt_ID() + 1);
 }
 
 TEST(IdentyfikatoryTest, AfterTheLargestIdTheCounterStartsAgainAtOne) {
@@ -208,6 +215,33 @@ TEST(KolekcjaTest, ResizingNeverLetsTheCountPassItsLimit) {
   EXPECT_EQ(kolekcja.Zmien(1), 0);
   EXPECT_EQ(kolekcja.Podaj_ile(), 32767);
   EXPECT_EQ(kolekcja.Podaj_elem(), tablica);
+}
+
+TEST(KolekcjaTest, ResizingAnEmptyCollectionByNothingIsRefusedAndKeepsItsArray) {
+  // Never asked for by the family: an array of no pointers. A collection that never had an
+  // array keeps none, and one emptied by Usun keeps the array it has.
+  Kolekcja nowa;
+  EXPECT_EQ(nowa.Zmien(0), 0);
+  EXPECT_EQ(nowa.Podaj_elem(), nullptr);
+  Kolekcja oprozniona({1});
+  ASSERT_EQ(oprozniona.Usun(0), 1);
+  Liczba* const* tablica = oprozniona.Podaj_elem();
+  ASSERT_NE(tablica, nullptr);
+  EXPECT_EQ(oprozniona.Zmien(0), 0);
+  EXPECT_EQ(oprozniona.Podaj_elem(), tablica);
+  EXPECT_EQ(oprozniona.Podaj_ile(), 0);
+  // The array is still the collection's: it grows from there and is released with it.
+  ASSERT_EQ(oprozniona.Zmien(1), 1);
+  oprozniona.Wstaw(new Liczba(2), 0);
+  EXPECT_EQ(oprozniona.Wartosci(), (V{2}));
+}
+
+TEST(KolekcjaTest, ANullSlotIsTold) {
+  Kolekcja kolekcja({1, 2});
+  EXPECT_EQ(kolekcja.Ma_pusty_element(), 0);
+  kolekcja.Dopisz(nullptr);
+  EXPECT_EQ(kolekcja.Ma_pusty_element(), 1);
+  EXPECT_EQ(Kolekcja().Ma_pusty_element(), 0);
 }
 
 TEST(KolekcjaTest, ResizingByANegativeAmountIsRefused) {
