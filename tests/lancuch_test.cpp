@@ -22,12 +22,14 @@ Wynik_programu Uruchom_lancuch(const Folder_tymczasowy& folder, const std::strin
 }
 
 TEST(LancuchTest, AChainOfThirtyTwoThousandObjectsIsRegisteredSavedAndLoadedOnASmallStack) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer's frames are larger and its runtime needs a stack of its own";
-#endif
   Folder_tymczasowy folder;
   // The limit is in force: a recursion as deep as the chain dies under it.
-  EXPECT_EQ(Uruchom_lancuch(folder, "rekurencja").status, 128 + SIGSEGV);
+  const Wynik_programu rekurencja = Uruchom_lancuch(folder, "rekurencja");
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_NE(rekurencja.bledy.find("stack-overflow"), std::string::npos) << rekurencja.bledy;  // its runtime's report
+#else
+  EXPECT_EQ(rekurencja.status, 128 + SIGSEGV) << rekurencja.bledy;
+#endif
   const Wynik_programu wynik = Uruchom_lancuch(folder);
   EXPECT_EQ(wynik.status, 0) << wynik.bledy;
   EXPECT_EQ(wynik.bledy, "");
