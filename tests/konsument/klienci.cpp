@@ -131,7 +131,7 @@ int Zapisz(TKol4<Klient>& klienci, const char* plik, std::string& przyczyna) {
 
 int Wczytaj(TKol4<Klient>& klienci, const char* plik, std::string& przyczyna) {
   Mapa_klientow mapa(klienci);
-  // The largest table, for a file of any size: it allocates about 450 KiB once.
+  // The largest table, for a file of any size: it allocates about 512 KiB once.
   Tablica_obiektow tablica(Tablica_obiektow::max_pojemnosc);
   tablica.Nadaj_mape_klas(&mapa);
   const int wczytany = tablica.Odczytaj(plik);
