@@ -122,7 +122,9 @@ int Tablica_obiektow::Wpisz(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt) {
 void Tablica_obiektow::Odloz(PDC_Obiekt* pdc_obiekt) {
   if (obejscie_przerwane) return;
   if (ile_do_obejscia == miejsca_do_obejscia) {
-    const int miejsca = miejsca_do_obejscia == 0 ? 64 : 2 * miejsca_do_obejscia;
+    // Room for the whole table at first, in one block: most walks never need more, and a
+    // block that grows step by step costs a copy or a remapping at every step.
+    const int miejsca = miejsca_do_obejscia == 0 ? std::max(64, pojemnosc) : 2 * miejsca_do_obejscia;
     void* nowe = miejsca_do_obejscia <= INT_MAX / 2
                      ? std::realloc(do_obejscia, static_cast<std::size_t>(miejsca) * sizeof *do_obejscia)
                      : nullptr;
