@@ -69,7 +69,8 @@ class TKol1 : public TKol0 {
   void Usun_kolekcje();
 
   // Linear search from the last element. On a match returns it, with its index in ktory;
-  // otherwise null, with ktory 0.
+  // otherwise null, with ktory 0. Every search of the family finds nothing with a null p: it
+  // returns null and leaves ktory as the caller gave it.
   virtual T* Szukaj(Predykat p, int& ktory, void* b);
 
   std::int16_t Podaj_kod_klasy() const override { return 1; }
@@ -139,6 +140,7 @@ void TKol1<T>::Usun_kolekcje() {
 
 template <class T>
 T* TKol1<T>::Szukaj(Predykat p, int& ktory, void* b) {
+  if (p == nullptr) return nullptr;
   ktory = ile;
   int pom = 1;
   while (ktory > 0 && pom != 0) {

@@ -264,6 +264,9 @@ TEST(KolekcjaTest, SortujOrdersAscendingAndLeavesAnEmptyCollectionAlone) {
   Kolekcja pusta;
   pusta.Sortuj(Porownaj_wartosci);
   EXPECT_EQ(pusta.Podaj_elem(), nullptr);
+  Kolekcja bez_porownania({3, 1, 2});
+  bez_porownania.Sortuj(nullptr);
+  EXPECT_EQ(bez_porownania.Wartosci(), (V{3, 1, 2}));
 }
 
 // The three searches differ on purpose, also in what ktory holds after a miss.
@@ -277,6 +280,7 @@ struct Przypadek {
   int znaleziony;  // index of the element found, or -1 for none
   int ktory;       // ktory afterwards
   V sondy;         // values probed, in order; empty when not checked
+  bool bez_predykatu = false;  // the search is given a null predicate
 };
 
 const Przypadek przypadki[] = {
@@ -292,6 +296,9 @@ const Przypadek przypadki[] = {
     {"exact miss 4 keeps the last probe", Wariant::dokladne, {1, 3, 5}, 4, -1, 2, {3, 5}},
     {"exact miss 0 keeps the last probe", Wariant::dokladne, {1, 3, 5}, 0, -1, 0, {3, 1}},
     {"exact on empty keeps the caller's ktory", Wariant::dokladne, {}, 4, -1, 77, {}},
+    {"linear without a predicate finds nothing", Wariant::liniowe, {1, 3, 5}, 3, -1, 77, {}, true},
+    {"lower bound without a predicate finds nothing", Wariant::dolna_granica, {1, 3, 5}, 3, -1, 77, {}, true},
+    {"exact without a predicate finds nothing", Wariant::dokladne, {1, 3, 5}, 3, -1, 77, {}, true},
 };
 
 TEST(SzukajTest, EachVariantFindsAndLeavesKtoryAsDocumented) {
@@ -301,15 +308,16 @@ TEST(SzukajTest, EachVariantFindsAndLeavesKtoryAsDocumented) {
     int klucz = c.klucz;
     sondy.clear();
     Liczba* wynik = nullptr;
+    const TKol1<Liczba>::Predykat predykat = c.bez_predykatu ? nullptr : Szukaj_wartosci;
     switch (c.wariant) {
       case Wariant::liniowe:
-        wynik = kolekcja.TKol1<Liczba>::Szukaj(Szukaj_wartosci, ktory, &klucz);
+        wynik = kolekcja.TKol1<Liczba>::Szukaj(predykat, ktory, &klucz);
         break;
       case Wariant::dolna_granica:
-        wynik = kolekcja.TKol2<Liczba>::Szukaj(Szukaj_wartosci, ktory, &klucz);
+        wynik = kolekcja.TKol2<Liczba>::Szukaj(predykat, ktory, &klucz);
         break;
       case Wariant::dokladne:
-        wynik = kolekcja.Szukaj(Szukaj_wartosci, ktory, &klucz);
+        wynik = kolekcja.Szukaj(predykat, ktory, &klucz);
         break;
     }
     if (c.znaleziony < 0) {
