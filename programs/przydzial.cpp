@@ -37,8 +37,12 @@ void* Przydziel_lub_rzuc(std::size_t rozmiar) {
 
 void* operator new(std::size_t rozmiar) { return Przydziel_lub_rzuc(rozmiar); }
 void* operator new[](std::size_t rozmiar) { return Przydziel_lub_rzuc(rozmiar); }
-void* operator new(std::size_t rozmiar, const std::nothrow_t&) noexcept { return Przydziel_z_obsluga(rozmiar); }
-void* operator new[](std::size_t rozmiar, const std::nothrow_t&) noexcept { return Przydziel_z_obsluga(rozmiar); }
+void* operator new(std::size_t rozmiar, const std::nothrow_t&) noexcept {
+  return Przydziel_z_obsluga(rozmiar);
+}
+void* operator new[](std::size_t rozmiar, const std::nothrow_t&) noexcept {
+  return Przydziel_z_obsluga(rozmiar);
+}
 void operator delete(void* blok) noexcept { std::free(blok); }
 void operator delete[](void* blok) noexcept { std::free(blok); }
 void operator delete(void* blok, std::size_t) noexcept { std::free(blok); }

@@ -48,13 +48,17 @@ int main(int argc, char** argv) {
     lancuch[i]->wartosc = static_cast<std::int16_t>(i % 20000 - 10000);
     if (i + 1 < dlugosc) lancuch[i]->sasiad = lancuch[i + 1].get();
   }
-  if (argc > 1 && std::strcmp(argv[1], "rekurencja") == 0) return Glebokosc(lancuch[0].get()) == dlugosc ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "rekurencja") == 0) {
+    return Glebokosc(lancuch[0].get()) == dlugosc ? 0 : 1;
+  }
 
   Mapa_testowa mapa;
   Tablica_obiektow tablica(dlugosc);
   tablica.Nadaj_mape_klas(&mapa);
   lancuch[0]->Zarejestruj_w_tablicy(&tablica);
-  if (tablica.Podaj_ile() != dlugosc || Ogniwo::obejscia != dlugosc) return Blad("the chain was not registered whole");
+  if (tablica.Podaj_ile() != dlugosc || Ogniwo::obejscia != dlugosc) {
+    return Blad("the chain was not registered whole");
+  }
   for (int i = 0; i < dlugosc; ++i) {
     if (tablica[i] != lancuch[i].get()) return Blad("the chain was registered out of order");
   }

@@ -26,7 +26,8 @@ TEST(LancuchTest, AChainOfThirtyTwoThousandObjectsIsRegisteredSavedAndLoadedOnAS
   // The limit is in force: a recursion as deep as the chain dies under it.
   const Wynik_programu rekurencja = Uruchom_lancuch(folder, "rekurencja");
 #if defined(__SANITIZE_ADDRESS__)
-  EXPECT_NE(rekurencja.bledy.find("stack-overflow"), std::string::npos) << rekurencja.bledy;  // its runtime's report
+  EXPECT_NE(rekurencja.bledy.find("stack-overflow"), std::string::npos)
+      << rekurencja.bledy;  // its runtime's report
 #else
   EXPECT_EQ(rekurencja.status, 128 + SIGSEGV) << rekurencja.bledy;
 #endif

@@ -16,7 +16,8 @@ bool Nie_wystartowal(const Wynik_programu& wynik) { return wynik.status == 127; 
 
 TEST(PrzestrzenAdresowaTest, BothProgramsEndWithAStatusAndAMessageInAnyTightAddressSpace) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves its shadow memory at start: no program starts under an address-space limit";
+  GTEST_SKIP() << "AddressSanitizer reserves its shadow memory at start: no program starts under an "
+                  "address-space limit";
 #endif
   constexpr long krok = 16 << 10;
   for (const Program& program : programy) {
@@ -25,7 +26,8 @@ TEST(PrzestrzenAdresowaTest, BothProgramsEndWithAStatusAndAMessageInAnyTightAddr
     long przebiegi = 0, bez_pamieci = 0;
     long pierwszy_udany = -1;
     // Until 1 MiB past the first limit under which the program ran through.
-    for (long limit = 1 << 20; limit <= (256L << 20) && (pierwszy_udany < 0 || limit <= pierwszy_udany + (1 << 20));
+    for (long limit = 1 << 20;
+         limit <= (256L << 20) && (pierwszy_udany < 0 || limit <= pierwszy_udany + (1 << 20));
          limit += krok) {
       Folder_tymczasowy folder;
       Przygotuj(program, folder);
@@ -35,7 +37,8 @@ TEST(PrzestrzenAdresowaTest, BothProgramsEndWithAStatusAndAMessageInAnyTightAddr
       if (Nie_wystartowal(wynik)) continue;
       ++przebiegi;
       const std::string opis = std::string(program.nazwa) + " under " + std::to_string(limit >> 10) + " KiB";
-      ASSERT_TRUE(wynik.status == 0 || wynik.status == 1) << opis << ": status " << wynik.status << "\n" << wynik.bledy;
+      ASSERT_TRUE(wynik.status == 0 || wynik.status == 1) << opis << ": status " << wynik.status << "\n"
+                                                          << wynik.bledy;
       const std::string cel = folder / program.cel;
       if (wynik.status == 1) {
         ++bez_pamieci;
@@ -51,8 +54,8 @@ TEST(PrzestrzenAdresowaTest, BothProgramsEndWithAStatusAndAMessageInAnyTightAddr
       }
     }
     ASSERT_GE(pierwszy_udany, 0) << program.nazwa << " never ran through";
-    RecordProperty(std::string(program.nazwa) + "_runs_out_of_memory", std::to_string(bez_pamieci) + " of " +
-                                                                           std::to_string(przebiegi));
+    RecordProperty(std::string(program.nazwa) + "_runs_out_of_memory",
+                   std::to_string(bez_pamieci) + " of " + std::to_string(przebiegi));
   }
 }
 

@@ -42,8 +42,7 @@ std::string Definicja_kolekcji(int id, int ile) {
 
 std::string Definicja_punktu(int id, int wartosc, int sasiad) {
   return "<Definicja_obiektu>\n<Nazwa_klasy>Punkt\n<Obiekt_ID><id>" + std::to_string(id) + "\n<" +
-         std::to_string(wartosc) + "\n<Sasiad><id>" + std::to_string(sasiad) +
-         "\n<\\Definicja_obiektu>\n";
+         std::to_string(wartosc) + "\n<Sasiad><id>" + std::to_string(sasiad) + "\n<\\Definicja_obiektu>\n";
 }
 
 // A class whose code no class map of the tests knows.
@@ -111,15 +110,18 @@ testing::AssertionResult Zapis_odrzucony(Tablica_obiektow& tablica, const std::s
   if (tablica.Podaj_przyczyne() != przyczyna) {
     return testing::AssertionFailure() << "refused for " << tablica.Podaj_przyczyne();
   }
-  if (Czytaj_plik(folder / "o.txt") != "earlier\n") return testing::AssertionFailure() << "earlier file changed";
+  if (Czytaj_plik(folder / "o.txt") != "earlier\n") {
+    return testing::AssertionFailure() << "earlier file changed";
+  }
   if (folder.Zawartosc() != "o.txt") return testing::AssertionFailure() << "left " << folder.Zawartosc();
   return testing::AssertionSuccess();
 }
 
 // The text of a refused save that names the object it could not write.
 std::string Niezapisywalny(const PDC_Obiekt& obiekt) {
-  return "an object cannot be written in a form that reads back (ID " + std::to_string(obiekt.Podaj_obiekt_ID()) +
-         ", class code " + std::to_string(obiekt.Podaj_kod_klasy()) + ")";
+  return "an object cannot be written in a form that reads back (ID " +
+         std::to_string(obiekt.Podaj_obiekt_ID()) + ", class code " +
+         std::to_string(obiekt.Podaj_kod_klasy()) + ")";
 }
 
 // A table of the default capacity, given the tests' class map: where most tests start.
@@ -160,8 +162,9 @@ TEST_F(RejestracjaTest, TheSameObjectRegisteredAgainLeavesTheTableSaveable) {
   graf.punkty.Zarejestruj_w_tablicy(&tablica);
   graf.punkty.Zarejestruj_w_tablicy(&tablica);
   b.Zarejestruj_w_tablicy(&tablica);
-  EXPECT_EQ(Wpisy(tablica), (std::vector<PDC_Obiekt*>{&graf.punkty, graf.punkty.Podaj(0), graf.punkty.Podaj(1),
-                                                       graf.punkty.Podaj(2), &b, &wspolny, &a}));
+  EXPECT_EQ(Wpisy(tablica),
+            (std::vector<PDC_Obiekt*>{&graf.punkty, graf.punkty.Podaj(0), graf.punkty.Podaj(1),
+                                      graf.punkty.Podaj(2), &b, &wspolny, &a}));
   Folder_tymczasowy folder;
   EXPECT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 1) << tablica.Podaj_przyczyne();
 }
@@ -179,8 +182,8 @@ TEST_F(RejestracjaTest, ACollectionRegistersItselfThenItsElementsInOrder) {
   Graf graf;
   graf.punkty.Zarejestruj_w_tablicy(&tablica);
   graf.punkty.Zarejestruj_w_tablicy(&tablica);  // a second time adds nothing
-  EXPECT_EQ(Wpisy(tablica), (std::vector<PDC_Obiekt*>{&graf.punkty, graf.punkty.Podaj(0), graf.punkty.Podaj(1),
-                                                       graf.punkty.Podaj(2)}));
+  EXPECT_EQ(Wpisy(tablica), (std::vector<PDC_Obiekt*>{&graf.punkty, graf.punkty.Podaj(0),
+                                                      graf.punkty.Podaj(1), graf.punkty.Podaj(2)}));
 }
 
 TEST_F(RejestracjaTest, ASecondRegistrationEntersWhatWasAddedSince) {
@@ -193,10 +196,10 @@ TEST_F(RejestracjaTest, ASecondRegistrationEntersWhatWasAddedSince) {
   graf.punkty.Zarejestruj_w_tablicy(&tablica);
   Folder_tymczasowy folder;
   ASSERT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 1) << tablica.Podaj_przyczyne();
-  EXPECT_EQ(Czytaj_plik(folder / "o.txt"),
-            Tablica_z_wpisami({{1, 40}, {2, 41}, {2, 42}, {2, 43}, {2, 44}}) + Definicja_kolekcji(40, 4) +
-                Definicja_punktu(41, 10, 43) + Definicja_punktu(42, 20, 42) + Definicja_punktu(43, 30, -1) +
-                Definicja_punktu(44, 40, -1));
+  EXPECT_EQ(Czytaj_plik(folder / "o.txt"), Tablica_z_wpisami({{1, 40}, {2, 41}, {2, 42}, {2, 43}, {2, 44}}) +
+                                               Definicja_kolekcji(40, 4) + Definicja_punktu(41, 10, 43) +
+                                               Definicja_punktu(42, 20, 42) + Definicja_punktu(43, 30, -1) +
+                                               Definicja_punktu(44, 40, -1));
 }
 
 TEST_F(RejestracjaTest, ACycleOfLinksIsRegisteredOnceInPreOrder) {
@@ -239,7 +242,8 @@ TEST_F(RejestracjaTest, EveryGraphIsEnteredInTheOrderOfARecursiveWalkOnEveryRegi
       const std::size_t stare = wezly.size();
       for (unsigned i = 0; i < ile; ++i) wezly.push_back(std::make_unique<Wezel>());
       for (std::size_t i = stare; i < wezly.size(); ++i) {
-        for (unsigned k = losowa(4); k > 0; --k) wezly[i]->linki.push_back(wezly[losowa(static_cast<unsigned>(wezly.size()))].get());
+        for (unsigned k = losowa(4); k > 0; --k)
+          wezly[i]->linki.push_back(wezly[losowa(static_cast<unsigned>(wezly.size()))].get());
       }
       if (stare > 0) {
         for (unsigned k = 0; k < ile; ++k) {
@@ -264,7 +268,9 @@ TEST_F(RejestracjaTest, SharedObjectsCostOneWalkEachPerRegistration) {
   // that went down every path would take 2^40 steps.
   std::vector<std::unique_ptr<Wezel>> wezly;
   for (int i = 0; i < 81; ++i) wezly.push_back(std::make_unique<Wezel>());
-  const auto poziom = [&wezly](int i) { return std::vector<Wezel*>{wezly[1 + 2 * i].get(), wezly[2 + 2 * i].get()}; };
+  const auto poziom = [&wezly](int i) {
+    return std::vector<Wezel*>{wezly[1 + 2 * i].get(), wezly[2 + 2 * i].get()};
+  };
   wezly[0]->linki = poziom(0);
   for (int i = 0; i + 1 < 40; ++i) {
     for (Wezel* wezel : poziom(i)) wezel->linki = poziom(i + 1);
@@ -356,9 +362,11 @@ TEST_F(RejestracjaTest, NullArgumentsAreRefusedWithAReason) {
          return static_cast<int>(t.Zapisz(p.c_str()));
        },
        "a null object was registered"},
-      {"a save without a name", [](Tablica_obiektow& t, const std::string&) { return static_cast<int>(t.Zapisz(nullptr)); },
+      {"a save without a name",
+       [](Tablica_obiektow& t, const std::string&) { return static_cast<int>(t.Zapisz(nullptr)); },
        "no file name was given"},
-      {"a load without a name", [](Tablica_obiektow& t, const std::string&) { return static_cast<int>(t.Odczytaj(nullptr)); },
+      {"a load without a name",
+       [](Tablica_obiektow& t, const std::string&) { return static_cast<int>(t.Odczytaj(nullptr)); },
        "no file name was given"},
   };
   for (const Przypadek& c : przypadki) {
@@ -400,7 +408,8 @@ TEST(RejestracjaPamieciTest, AWalkThatFindsNoMemoryForWhatItIsToReachMakesTheTab
   if (pid == 0) {
     long strony = 0;
     std::ifstream("/proc/self/statm") >> strony;
-    const rlim_t granica = static_cast<rlim_t>(strony) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (48 << 20);
+    const rlim_t granica =
+        static_cast<rlim_t>(strony) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (48 << 20);
     const rlimit ograniczenie = {granica, granica};
     if (setrlimit(RLIMIT_AS, &ograniczenie) != 0) _exit(3);
     Mapa_testowa mapa;
@@ -409,7 +418,10 @@ TEST(RejestracjaPamieciTest, AWalkThatFindsNoMemoryForWhatItIsToReachMakesTheTab
     Wielokrotny obiekt;
     obiekt.Zarejestruj_w_tablicy(&tablica);
     if (tablica.Zapisz((folder / "o.txt").c_str()) != 0) _exit(4);
-    _exit(std::string(tablica.Podaj_przyczyne()) == "out of memory for the objects a registration was to reach" ? 0 : 5);
+    _exit(std::string(tablica.Podaj_przyczyne()) ==
+                  "out of memory for the objects a registration was to reach"
+              ? 0
+              : 5);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -422,15 +434,17 @@ TEST(RejestracjaPamieciTest, AWalkThatFindsNoMemoryForWhatItIsToReachMakesTheTab
 
 TEST(PojemnoscTest, ATableHoldsExactlyItsCapacity) {
   for (int pojemnosc : {1, 7, MAX_OB, Tablica_obiektow::max_pojemnosc}) {
-    std::unique_ptr<Tablica_obiektow> tablica =
-        pojemnosc == MAX_OB ? std::make_unique<Tablica_obiektow>()
-                            : std::make_unique<Tablica_obiektow>(pojemnosc);
+    std::unique_ptr<Tablica_obiektow> tablica = pojemnosc == MAX_OB
+                                                    ? std::make_unique<Tablica_obiektow>()
+                                                    : std::make_unique<Tablica_obiektow>(pojemnosc);
     ASSERT_EQ(tablica->Podaj_pojemnosc(), pojemnosc);
     std::vector<Punkt> punkty(static_cast<std::size_t>(pojemnosc) + 1);
-    for (int i = 0; i <= pojemnosc; ++i) tablica->Zarejestruj_obiekt(static_cast<std::int16_t>(i), &punkty[i]);
+    for (int i = 0; i <= pojemnosc; ++i)
+      tablica->Zarejestruj_obiekt(static_cast<std::int16_t>(i), &punkty[i]);
     EXPECT_EQ(tablica->Podaj_ile(), pojemnosc) << pojemnosc;
     EXPECT_EQ((*tablica)[pojemnosc - 1], &punkty[pojemnosc - 1]) << pojemnosc;
-    EXPECT_EQ(tablica->Obiekt_ID(static_cast<std::int16_t>(pojemnosc - 1)), &punkty[pojemnosc - 1]) << pojemnosc;
+    EXPECT_EQ(tablica->Obiekt_ID(static_cast<std::int16_t>(pojemnosc - 1)), &punkty[pojemnosc - 1])
+        << pojemnosc;
     EXPECT_EQ(tablica->Obiekt_ID(static_cast<std::int16_t>(pojemnosc)), nullptr) << pojemnosc;
     Mapa_testowa mapa;
     tablica->Nadaj_mape_klas(&mapa);
@@ -504,10 +518,12 @@ TEST(IndeksTest, AFullTableOfEveryCapacityFindsEachIdAndNoAbsentOne) {
     for (int krok : {1, -1}) {  // IDs 1, 2, ... or -1, -2, ...
       Tablica_obiektow tablica(pojemnosc);
       std::vector<Punkt> punkty(static_cast<std::size_t>(pojemnosc));
-      for (int i = 0; i < pojemnosc; ++i) tablica.Zarejestruj_obiekt(static_cast<std::int16_t>(krok * (i + 1)), &punkty[i]);
+      for (int i = 0; i < pojemnosc; ++i)
+        tablica.Zarejestruj_obiekt(static_cast<std::int16_t>(krok * (i + 1)), &punkty[i]);
       ASSERT_EQ(tablica.Podaj_ile(), pojemnosc) << pojemnosc;
       for (int i = 0; i < pojemnosc; ++i) {
-        ASSERT_EQ(tablica.Obiekt_ID(static_cast<std::int16_t>(krok * (i + 1))), &punkty[i]) << pojemnosc << " " << i;
+        ASSERT_EQ(tablica.Obiekt_ID(static_cast<std::int16_t>(krok * (i + 1))), &punkty[i])
+            << pojemnosc << " " << i;
       }
       const int poza = krok * (pojemnosc + 1);
       for (int brak : {0, -krok, poza >= -32768 && poza <= 32767 ? poza : 0, krok > 0 ? -32768 : 32767}) {
@@ -648,7 +664,8 @@ TEST_F(ZapisTest, AWriteErrorPartWayFailsTheSaveAndKeepsTheEarlierFile) {
     bool ignoruj_sigxfsz;
     int wynik;
   };
-  const Przypadek przypadki[] = {{"SIGXFSZ at its default", false, 128 + SIGXFSZ}, {"SIGXFSZ ignored", true, 0}};
+  const Przypadek przypadki[] = {{"SIGXFSZ at its default", false, 128 + SIGXFSZ},
+                                 {"SIGXFSZ ignored", true, 0}};
   for (const Przypadek& c : przypadki) {
     Folder_tymczasowy folder;
     Zapisz_plik(folder / "o.txt", "earlier\n");
@@ -668,13 +685,17 @@ TEST_F(ZapisTest, ATableWhoseObjectsWouldNotBeToldApartIsNotSaved) {
   };
   const Przypadek przypadki[] = {
       {"an ID changed to another entry's",
-       [](Graf& graf, Tablica_obiektow&) { graf.punkty.Podaj(2)->Nadaj_obiekt_ID(graf.punkty.Podaj(0)->Podaj_obiekt_ID()); },
+       [](Graf& graf, Tablica_obiektow&) {
+         graf.punkty.Podaj(2)->Nadaj_obiekt_ID(graf.punkty.Podaj(0)->Podaj_obiekt_ID());
+       },
        "two objects to be saved hold the same ID"},
-      {"an ID changed to -1", [](Graf& graf, Tablica_obiektow&) { graf.punkty.Podaj(1)->Nadaj_obiekt_ID(-1); },
+      {"an ID changed to -1",
+       [](Graf& graf, Tablica_obiektow&) { graf.punkty.Podaj(1)->Nadaj_obiekt_ID(-1); },
        "an object to be saved holds the ID -1, which names no object"},
       {"one object under two IDs",
        [](Graf& graf, Tablica_obiektow& t) {
-         graf.punkty.Podaj(1)->Nadaj_obiekt_ID(static_cast<std::int16_t>(graf.punkty.Podaj(1)->Podaj_obiekt_ID() + 1000));
+         graf.punkty.Podaj(1)->Nadaj_obiekt_ID(
+             static_cast<std::int16_t>(graf.punkty.Podaj(1)->Podaj_obiekt_ID() + 1000));
          graf.punkty.Podaj(1)->Zarejestruj_w_tablicy(&t);
        },
        "two objects to be saved hold the same ID"},
@@ -784,7 +805,8 @@ TEST(OdczytBezMapyTest, WithoutAClassMapNothingIsRead) {
 }
 
 TEST_F(OdczytTest, ALinkToAnObjectOfAnotherClassReadsAsNoLink) {
-  std::istringstream wejscie(Tablica_z_wpisami({{1, 1}, {2, 2}}) + Definicja_kolekcji(1, 1) + Definicja_punktu(2, 5, 1));
+  std::istringstream wejscie(Tablica_z_wpisami({{1, 1}, {2, 2}}) + Definicja_kolekcji(1, 1) +
+                             Definicja_punktu(2, 5, 1));
   tablica.Odtworz(wejscie);
   tablica.Odtworz_obiekty(wejscie);
   ASSERT_EQ(mapa.punkty.Podaj_ile(), 1);

@@ -30,25 +30,28 @@ struct Dostep : Format_obiektow {
   using Format_obiektow::Zachowaj_slowo;
 
   template <class T>
-  static auto Atrybut(int) -> decltype(Zachowaj_atrybut_liczbowy(std::declval<std::ostream&>(), std::declval<T>()),
-                                       std::true_type{});
+  static auto Atrybut(int)
+      -> decltype(Zachowaj_atrybut_liczbowy(std::declval<std::ostream&>(), std::declval<T>()),
+                  std::true_type{});
   template <class T>
   static std::false_type Atrybut(...);
   template <class T>
-  static auto Id(int) -> decltype(Zachowaj_ID(std::declval<std::ostream&>(), std::declval<T>()), std::true_type{});
+  static auto Id(int)
+      -> decltype(Zachowaj_ID(std::declval<std::ostream&>(), std::declval<T>()), std::true_type{});
   template <class T>
   static std::false_type Id(...);
   template <class T>
   static auto Naglowek(int)
-      -> decltype(Zachowaj_naglowek_liczbowy(std::declval<std::ostream&>(), "", std::declval<T>()), std::true_type{});
+      -> decltype(Zachowaj_naglowek_liczbowy(std::declval<std::ostream&>(), "", std::declval<T>()),
+                  std::true_type{});
   template <class T>
   static std::false_type Naglowek(...);
   template <class T>
-  static constexpr bool przyjmuje = decltype(Atrybut<T>(0))::value && decltype(Id<T>(0))::value &&
-                                    decltype(Naglowek<T>(0))::value;
+  static constexpr bool przyjmuje =
+      std::conjunction_v<decltype(Atrybut<T>(0)), decltype(Id<T>(0)), decltype(Naglowek<T>(0))>;
   template <class T>
-  static constexpr bool odrzuca = !decltype(Atrybut<T>(0))::value && !decltype(Id<T>(0))::value &&
-                                  !decltype(Naglowek<T>(0))::value;
+  static constexpr bool odrzuca =
+      !std::disjunction_v<decltype(Atrybut<T>(0)), decltype(Id<T>(0)), decltype(Naglowek<T>(0))>;
 };
 
 enum Wyliczenie { jeden = 1 };
@@ -83,7 +86,8 @@ struct Tekst {
 
 TEST(TekstTest, AValueTextIsWrittenOnlyWhenItReadsBackAsWritten) {
   const Tekst dobre[] = {
-      {"one character", "a"},       {"empty", ""},
+      {"one character", "a"},
+      {"empty", ""},
       {"78 characters", std::string(78, 'x')},
       {"white space", "two words\tand a tab"},
       {"a line end inside", "two\nlines"},
@@ -126,7 +130,10 @@ TEST(TekstTest, AValueTextIsWrittenOnlyWhenItReadsBackAsWritten) {
 
 TEST(EtykietaZapisuTest, ALabelIsWrittenOnlyWhenItsReaderMatchesIt) {
   const Tekst dobre[] = {
-      {"a label", "Kod_klasy"}, {"79 characters", std::string(79, 'a')}, {"a <", "a<b"}, {"empty", ""},
+      {"a label", "Kod_klasy"},
+      {"79 characters", std::string(79, 'a')},
+      {"a <", "a<b"},
+      {"empty", ""},
   };
   for (const Tekst& c : dobre) {
     std::ostringstream wyjscie;
@@ -137,7 +144,9 @@ TEST(EtykietaZapisuTest, ALabelIsWrittenOnlyWhenItsReaderMatchesIt) {
     EXPECT_EQ(Reszta(wejscie), "x") << c.nazwa;
   }
   const Tekst zle[] = {
-      {"80 characters", std::string(80, 'a')}, {"a >", "a>b"}, {"a > alone", ">"},
+      {"80 characters", std::string(80, 'a')},
+      {"a >", "a>b"},
+      {"a > alone", ">"},
   };
   for (const Tekst& c : zle) {
     std::ostringstream wyjscie;
@@ -155,7 +164,10 @@ TEST(EtykietaZapisuTest, ALabelIsWrittenOnlyWhenItsReaderMatchesIt) {
 TEST(SlowoTest, AWordIsWrittenOnlyWhenItReadsBackWholeIntoItsField) {
   constexpr int rozmiar = 20;
   const Tekst dobre[] = {
-      {"a word", "Tytul1"}, {"a < first", "<abc"}, {"< and >", "a<b>c"}, {"19 characters", std::string(19, 'x')},
+      {"a word", "Tytul1"},
+      {"a < first", "<abc"},
+      {"< and >", "a<b>c"},
+      {"19 characters", std::string(19, 'x')},
   };
   for (const Tekst& c : dobre) {
     std::ostringstream wyjscie;
@@ -167,7 +179,8 @@ TEST(SlowoTest, AWordIsWrittenOnlyWhenItReadsBackWholeIntoItsField) {
     EXPECT_EQ(std::string(pole), c.tekst) << c.nazwa;
   }
   const Tekst zle[] = {
-      {"empty", ""}, {"20 characters", std::string(20, 'x')}, {"a space", "a b"}, {"a tab", "a\tb"},
+      {"empty", ""},          {"20 characters", std::string(20, 'x')},
+      {"a space", "a b"},     {"a tab", "a\tb"},
       {"a line end", "a\nb"}, {"a vertical tab", "\v"},
   };
   for (const Tekst& c : zle) {
@@ -229,16 +242,24 @@ TEST(PoIdTest, WhatFollowsTheObjectIdLineMustOpenWithALabelOrTheAttributeMarker)
   };
   const Przypadek przypadki[] = {
       {"the attribute marker", Z_markerem, nullptr, "<tekst\n<\\Definicja_obiektu>\n"},
-      {"a number attribute", [](std::ostream& w, const char*) { Dostep::Zachowaj_atrybut_liczbowy(w, std::int16_t{-4}); },
-       nullptr, "<-4\n<\\Definicja_obiektu>\n"},
-      {"no attributes, a link", nullptr, [](std::ostream& w, const char*) { F::Zachowaj_etykiete(w, "L"); F::Zachowaj_ID(w, std::int16_t{3}); },
+      {"a number attribute",
+       [](std::ostream& w, const char*) { Dostep::Zachowaj_atrybut_liczbowy(w, std::int16_t{-4}); }, nullptr,
+       "<-4\n<\\Definicja_obiektu>\n"},
+      {"no attributes, a link", nullptr,
+       [](std::ostream& w, const char*) {
+         F::Zachowaj_etykiete(w, "L");
+         F::Zachowaj_ID(w, std::int16_t{3});
+       },
        "<L><id>3\n<\\Definicja_obiektu>\n"},
       {"nothing", nullptr, nullptr, "<\\Definicja_obiektu>\n"},
-      {"a value text first", [](std::ostream& w, const char* t) { F::Zachowaj_nazwe(w, t); }, nullptr, "(failed)"},
-      {"a number written by hand", [](std::ostream& w, const char*) { w << 5 << std::endl; }, nullptr, "(failed)"},
-      {"a word first", [](std::ostream& w, const char* t) { Dostep::Zachowaj_slowo(w, t, 20); }, nullptr, "(failed)"},
-      {"no attributes, a text for a link", nullptr, [](std::ostream& w, const char* t) { F::Zachowaj_nazwe(w, t); },
+      {"a value text first", [](std::ostream& w, const char* t) { F::Zachowaj_nazwe(w, t); }, nullptr,
        "(failed)"},
+      {"a number written by hand", [](std::ostream& w, const char*) { w << 5 << std::endl; }, nullptr,
+       "(failed)"},
+      {"a word first", [](std::ostream& w, const char* t) { Dostep::Zachowaj_slowo(w, t, 20); }, nullptr,
+       "(failed)"},
+      {"no attributes, a text for a link", nullptr,
+       [](std::ostream& w, const char* t) { F::Zachowaj_nazwe(w, t); }, "(failed)"},
   };
   for (const Przypadek& c : przypadki) {
     Format_opisu format(c.atrybuty, c.powiazania);
@@ -256,7 +277,9 @@ TEST(PoIdTest, WhatFollowsTheObjectIdLineMustOpenWithALabelOrTheAttributeMarker)
 // A format bound to nothing, whose definition has no object ID line: its attributes follow
 // the class-name line, whose value text runs to the next "<" as well.
 struct Format_bez_id : Format_obiektow {
-  void Zachowaj_nazwe_klasy(std::ostream& plik_wy) override { Zachowaj_naglowek(plik_wy, Etykieta::Nazwa_klasy, "X"); }
+  void Zachowaj_nazwe_klasy(std::ostream& plik_wy) override {
+    Zachowaj_naglowek(plik_wy, Etykieta::Nazwa_klasy, "X");
+  }
   void Zachowaj_atrybuty(std::ostream& plik_wy) override { Zachowaj_nazwe(plik_wy, "pierwszy"); }
 };
 
@@ -293,8 +316,11 @@ TEST(PoIdTest, ASaveOfATextThatWouldNotReadBackFailsNamingItsObject) {
   // Three objects, the middle one's text the case: its loss would also put the third out of
   // step.
   const Tekst przypadki[] = {
-      {"78 characters", std::string(78, 'x')}, {"white space", "a b\tc"}, {"empty", ""},
-      {"79 characters", std::string(79, 'x')}, {"a <", "a<b"},
+      {"78 characters", std::string(78, 'x')},
+      {"white space", "a b\tc"},
+      {"empty", ""},
+      {"79 characters", std::string(79, 'x')},
+      {"a <", "a<b"},
   };
   for (const Tekst& c : przypadki) {
     const bool zapisywalny = c.tekst.size() < 79 && c.tekst.find('<') == std::string::npos;
@@ -310,8 +336,8 @@ TEST(PoIdTest, ASaveOfATextThatWouldNotReadBackFailsNamingItsObject) {
     ASSERT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), zapisywalny ? 1 : 0) << c.nazwa;
     if (!zapisywalny) {
       EXPECT_EQ(std::string(tablica.Podaj_przyczyne()),
-                "an object cannot be written in a form that reads back (ID " + std::to_string(drugi.Podaj_obiekt_ID()) +
-                    ", class code 2)")
+                "an object cannot be written in a form that reads back (ID " +
+                    std::to_string(drugi.Podaj_obiekt_ID()) + ", class code 2)")
           << c.nazwa;
       EXPECT_EQ(Czytaj_plik(folder / "o.txt"), "earlier\n") << c.nazwa;
       EXPECT_EQ(folder.Zawartosc(), "o.txt") << c.nazwa;
