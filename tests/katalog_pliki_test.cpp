@@ -369,9 +369,9 @@ TEST_F(Katalog, ACatalogueWithATitleThatWouldNotReadBackFailsToSave) {
   tablica.Nadaj_mape_klas(&mapa);
   zasoby.Zarejestruj_w_tablicy(&tablica);
   EXPECT_EQ(tablica.Zapisz((folder / "proba1.txt").c_str()), 0);
+  const std::string id = std::to_string(zasoby.Podaj_elem()[0]->Podaj_obiekt_ID());
   EXPECT_EQ(std::string(tablica.Podaj_przyczyne()),
-            "an object cannot be written in a form that reads back (ID " + std::to_string(zasoby.Podaj_elem()[0]->Podaj_obiekt_ID()) +
-                ", class code 2)");
+            "an object cannot be written in a form that reads back (ID " + id + ", class code 2)");
   EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier\n");
   EXPECT_EQ(folder.Zawartosc(), "proba1.txt");
 }

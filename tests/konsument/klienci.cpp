@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
   std::strcpy(zapisani.Podaj(7)->nazwa, "Jan<Nowak");
   Sprawdz(Zapisz(zapisani, plik.c_str(), przyczyna) == 0, "a name with a \"<\" is refused");
   char opis[100];
-  std::snprintf(opis, sizeof opis, "an object cannot be written in a form that reads back (ID %d, class code %d)",
+  std::snprintf(opis, sizeof opis,
+                "an object cannot be written in a form that reads back (ID %d, class code %d)",
                 zapisani.Podaj(7)->Podaj_obiekt_ID(), Klient::kod);
   Sprawdz(przyczyna == opis, "a refused save names the client", przyczyna);
   Sprawdz(Zawartosc(plik) == przed, "a refused save leaves the file as it was");
