@@ -827,8 +827,10 @@ struct Mapa_z_obcym : Mapa_testowa {
 
 TEST(OdczytObcegoTest, ALoadStopsAtAnObjectWithoutAFormatLeavingTheRestUnreadAndCannotBeSaved) {
   Folder_tymczasowy folder;
+  // The foreign object's definition is shaped as a point's, so that reading it into the next
+  // entry would show.
   const std::string plik = Tablica_z_wpisami({{2, 1}, {7, 2}, {2, 3}}) + Definicja_punktu(1, 10, 3) +
-                           "<Definicja_obiektu>\n<\\Definicja_obiektu>\n" + Definicja_punktu(3, 30, 1);
+                           Definicja_punktu(2, 20, 1) + Definicja_punktu(3, 30, 1);
   Zapisz_plik(folder / "o.txt", plik);
   Mapa_z_obcym mapa;
   Tablica_obiektow tablica;
