@@ -117,6 +117,11 @@ class Format_obiektow {
  protected:
   // Attribute section of one number: the attribute marker "<", the decimal, a line end.
   static void Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int16_t liczba);
+  // Reads it back: one character unseen, a number as formatted input reads one (white space
+  // skipped, an optional sign, the digits), one character. Returns 1 and stores the number when
+  // one in the 16-bit range was read; otherwise returns 0 and leaves liczba as it was.
+  static int Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba);
+  // A wider number would be cut to 16 bits: it does not compile.
   template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
   static void Zachowaj_atrybut_liczbowy(std::ostream&, T) = delete;
   // One word, read back by Odtworz_slowo into a field of rozmiar characters: the word and a
@@ -130,10 +135,6 @@ class Format_obiektow {
   // when what they write does not open with a "<", it would be read as part of that value, so
   // it is not written and the stream is marked failed.
   void Zachowaj_atrybuty_i_powiazania(std::ostream& plik_wy);
-  // Reads it back: one character unseen, a number as formatted input reads one (white space
-  // skipped, an optional sign, the digits), one character. Returns 1 and stores the number when
-  // one in the 16-bit range was read; otherwise returns 0 and leaves liczba as it was.
-  static int Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba);
 
   // A line end: a newline and a flush.
   static void Zachowaj_koniec_wiersza(std::ostream& plik_wy);
