@@ -30,7 +30,8 @@ struct Wywolanie {
 };
 
 // The system calls a save makes, as strace names them.
-const char* const sledzone = "openat,write,fsync,fdatasync,linkat,renameat,renameat2,rename,close,unlinkat";
+const char* const sledzone =
+    "openat,faccessat2,fchmod,write,fsync,fdatasync,linkat,renameat,renameat2,rename,close,unlinkat";
 
 bool Jest_strace() {
   const char* sciezki = std::getenv("PATH");
@@ -153,6 +154,38 @@ void PrintTo(const Tryb& tryb, std::ostream* wyjscie) { *wyjscie << tryb.nazwa; 
 
 class PrzerwanyZapisTest : public testing::TestWithParam<Tryb> {};
 
+// The reason a save gives when call w fails with error: the folder named when the failure is
+// the folder's, not the file's.
+std::string Przyczyna(const Wywolanie& w, const std::string& folder, const std::string& blad) {
+  const bool folderu = w.wiersz.find("<" + folder + ">)") != std::string::npos;
+  if (w.nazwa == "openat" && w.wiersz.find("O_DIRECTORY") != std::string::npos) {
+    return "cannot open the folder '.': " + blad;
+  }
+  if (w.nazwa == "openat" || w.nazwa == "linkat") return "cannot create a file in the folder '.': " + blad;
+  if (w.nazwa == "renameat") return "cannot rename a file in the folder '.': " + blad;
+  if (w.nazwa == "fsync" && folderu) return "cannot sync the folder '.': " + blad;
+  return blad;
+}
+
+// Whether a traced run synced folder: fsync(3</tmp/katalog.X>)   = 0.
+bool Zsynchronizowany(const std::string& slad, const std::string& folder) {
+  std::istringstream wiersze(slad);
+  std::string wiersz;
+  const std::string udany = "= 0";
+  while (std::getline(wiersze, wiersz)) {
+    if (wiersz.compare(0, 6, "fsync(") == 0 && wiersz.find("<" + folder + ">)") != std::string::npos &&
+        wiersz.size() > udany.size() && wiersz.compare(wiersz.size() - udany.size(), udany.size(), udany) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether w is the check that an unnamed file can be named later, through /proc.
+bool Sprawdza_nazwanie(const Wywolanie& w) {
+  return w.nazwa == "faccessat2" && w.wiersz.find("\"/proc/self/fd/") != std::string::npos;
+}
+
 TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
   if (!Jest_strace()) GTEST_SKIP() << "strace not found: the interrupted saves are not tested";
   const Tryb& tryb = GetParam();
@@ -168,15 +201,22 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
   ASSERT_EQ(przebieg.status, 0) << przebieg.bledy;
   ASSERT_GT(przebieg.zapisu.size(), 90u);
 
-  std::size_t nazwanie = przebieg.zapisu.size(), przemianowanie = przebieg.zapisu.size();
+  // The steps that order the guarantees: the temporary name made (the unnamed file's naming,
+  // or the named file's creation), the rename, and the folder's sync after it.
+  const std::size_t brak = przebieg.zapisu.size();
+  std::size_t nazwanie = brak, przemianowanie = brak, synchronizacja = brak;
   for (std::size_t i = 0; i < przebieg.zapisu.size(); ++i) {
-    if (przebieg.zapisu[i].nazwa == "linkat") nazwanie = i;
-    if (przebieg.zapisu[i].nazwa == "renameat") przemianowanie = i;
+    const Wywolanie& w = przebieg.zapisu[i];
+    if (w.nazwa == "linkat" || (w.nazwa == "openat" && w.wiersz.find("O_CREAT") != std::string::npos)) {
+      nazwanie = i;
+    }
+    if (w.nazwa == "renameat") przemianowanie = i;
+    if (w.nazwa == "fsync" && i > przemianowanie && przemianowanie != brak) synchronizacja = i;
   }
-  ASSERT_LT(przemianowanie, przebieg.zapisu.size()) << "the save renames nothing";
-  ASSERT_TRUE(tryb.bez_nienazwanych || nazwanie < przemianowanie) << "the unnamed file is never named";
+  ASSERT_LT(nazwanie, przemianowanie) << "the save makes no temporary name before its rename";
+  ASSERT_LT(przemianowanie, synchronizacja) << "the save does not sync the folder after the rename";
 
-  Folder_tymczasowy folder;
+  Folder_tymczasowy folder, slad;
   int przebiegi = 0;
   for (std::size_t i = 0; i < przebieg.zapisu.size(); ++i) {
     const Wywolanie& w = przebieg.zapisu[i];
@@ -192,7 +232,7 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
 
     Stan_poczatkowy(program, folder);
     Opcje_uruchomienia opcje;
-    opcje.przed = Strace("/dev/null", tryb.bez_nienazwanych ? wzor.nienazwany : 0);
+    opcje.przed = Strace(slad / "przerwany", tryb.bez_nienazwanych ? wzor.nienazwany : 0);
     opcje.przed.push_back("-e");
     opcje.przed.push_back("inject=" + w.nazwa + ":" + akcja + ":when=" + std::to_string(w.ktore));
     const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
@@ -205,40 +245,50 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
     if (tryb.sygnal == SIGKILL) {
       ASSERT_EQ(wynik.status, 128 + SIGKILL) << opis;
       ASSERT_EQ(cel, po_przemianowaniu ? nowy : wczesniejszy) << opis;
-      // A kill between naming the finished file and renaming it leaves that file, complete;
-      // without unnamed files a kill while the named file exists leaves it too.
-      const bool moze_zostac = i == przemianowanie || (tryb.bez_nienazwanych && !po_przemianowaniu);
+      // A kill after the finished unnamed file got its temporary name and before the rename leaves
+      // that file, complete; without unnamed files a kill while the named file exists leaves
+      // it too.
+      const bool nazwany_gotowy = !tryb.bez_nienazwanych && i > nazwanie && i <= przemianowanie;
+      const bool moze_zostac = nazwany_gotowy || (tryb.bez_nienazwanych && !po_przemianowaniu);
       ASSERT_LE(pozostale.size(), moze_zostac ? 1u : 0u) << opis << "\n" << folder.Zawartosc();
       if (!pozostale.empty()) {
         const std::string przedrostek = std::string(program.cel) + ".";
         ASSERT_EQ(pozostale[0].size(), przedrostek.size() + 6) << opis << pozostale[0];
         ASSERT_EQ(pozostale[0].compare(0, przedrostek.size(), przedrostek), 0) << opis << pozostale[0];
       }
-      if (!tryb.bez_nienazwanych && i == przemianowanie) {
+      if (nazwany_gotowy) {
         ASSERT_EQ(pozostale.size(), 1u) << opis;
         ASSERT_EQ(Czytaj_plik(folder / pozostale[0]), nowy) << opis;
       }
     } else if (tryb.sygnal != 0) {
       ASSERT_EQ(wynik.status, 128 + tryb.sygnal) << opis;
       ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
-      // Signals are held while a temporary name exists, and the save completes first: from the
-      // naming on, or from the named file's creation on where there are no unnamed files.
-      ASSERT_EQ(cel, tryb.bez_nienazwanych || i >= nazwanie ? nowy : wczesniejszy) << opis;
+      // Signals are held from the making of the temporary name until the folder is synced:
+      // the save completes first, its last sync included.
+      const bool wstrzymany = i >= nazwanie && i < synchronizacja;
+      ASSERT_EQ(cel, i >= nazwanie ? nowy : wczesniejszy) << opis;
+      if (wstrzymany) {
+        ASSERT_TRUE(Zsynchronizowany(Czytaj_plik(slad / "przerwany"), folder.Sciezka())) << opis;
+      }
+    } else if (Sprawdza_nazwanie(w)) {
+      // Where the unnamed file could not be named, the named one takes its place.
+      ASSERT_EQ(wynik.status, 0) << opis << wynik.bledy;
+      ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
+      ASSERT_EQ(cel, nowy) << opis;
     } else {
       ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
       ASSERT_EQ(cel, po_przemianowaniu ? nowy : wczesniejszy) << opis;
-      // Every failure of the save itself is reported: the writing, the syncs, the naming and
-      // the renaming, and the closing of the written file.
-      const bool zapisany_plik = w.wiersz.find("<" + przebieg.folder + ">") == std::string::npos;
-      if (!po_przemianowaniu || w.nazwa == "fsync" || w.nazwa == "fdatasync" || (w.nazwa == "close" && zapisany_plik)) {
+      // Every failure of the save itself is reported: the writing, the syncs, the naming, the
+      // closing of the written file (before the rename) and the renaming.
+      if (!po_przemianowaniu || i == synchronizacja) {
         ASSERT_EQ(wynik.status, 1) << opis;
       }
       if (wynik.status == 0) {
         ASSERT_EQ(wynik.bledy, "") << opis;
       } else {
         ASSERT_EQ(wynik.status, 1) << opis;
-        ASSERT_EQ(wynik.bledy, std::string(program.nazwa) + ": cannot write " + program.cel +
-                                   ": Input/output error\n")
+        ASSERT_EQ(wynik.bledy, std::string(program.nazwa) + ": cannot write " + program.cel + ": " +
+                                   Przyczyna(w, przebieg.folder, "Input/output error") + "\n")
             << opis;
       }
     }

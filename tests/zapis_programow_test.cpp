@@ -54,7 +54,7 @@ const Cel cele[] = {
        chmod(folder.Sciezka().c_str(), 0555);
        return std::string();
      },
-     "Permission denied"},
+     "cannot create a file in the folder '.': Permission denied"},
     {"a FIFO", false,
      [](const Folder_tymczasowy&, const std::string& cel) {
        return mkfifo(cel.c_str(), 0666) == 0 ? "" : "mkfifo failed";
