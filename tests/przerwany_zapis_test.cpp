@@ -3,13 +3,18 @@
 // dispositions), or the call failed with EIO; on a file system with unnamed files and on one
 // without (the open of the unnamed file failed with EOPNOTSUPP). Whatever happens, the target
 // holds the earlier file or the complete new one, nothing is left beside it but in the one case
-// the design allows, and a failure is reported.
+// the design allows, and a failure is reported, naming the folder when it is the folder's. Then
+// the named file's takeover for each errno that means no unnamed files, and every catchable
+// signal held from the naming until the folder's sync.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -32,16 +37,6 @@ struct Wywolanie {
 // The system calls a save makes, as strace names them.
 const char* const sledzone =
     "openat,faccessat2,fchmod,write,fsync,fdatasync,linkat,renameat,renameat2,rename,close,unlinkat";
-
-bool Jest_strace() {
-  const char* sciezki = std::getenv("PATH");
-  std::istringstream katalogi(sciezki != nullptr ? sciezki : "");
-  std::string katalog;
-  while (std::getline(katalogi, katalog, ':')) {
-    if (access((katalog + "/strace").c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 // Whether a traced call belongs to the save of target cel in folder: the opens of the folder and
 // of the file to write, what is written to or synced on either, their closes, the naming and
@@ -93,6 +88,11 @@ std::vector<std::string> Strace(const std::string& wyjscie, int bez_nienazwanych
     polecenie.push_back("inject=openat:error=EOPNOTSUPP:when=" + std::to_string(bez_nienazwanych));
   }
   return polecenie;
+}
+
+// Whether w is the check that an unnamed file can be named later, through /proc.
+bool Sprawdza_nazwanie(const Wywolanie& w) {
+  return w.nazwa == "faccessat2" && w.wiersz.find("\"/proc/self/fd/") != std::string::npos;
 }
 
 struct Przebieg {
@@ -181,13 +181,8 @@ bool Zsynchronizowany(const std::string& slad, const std::string& folder) {
   return false;
 }
 
-// Whether w is the check that an unnamed file can be named later, through /proc.
-bool Sprawdza_nazwanie(const Wywolanie& w) {
-  return w.nazwa == "faccessat2" && w.wiersz.find("\"/proc/self/fd/") != std::string::npos;
-}
-
 TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
-  if (!Jest_strace()) GTEST_SKIP() << "strace not found: the interrupted saves are not tested";
+  if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found: the interrupted saves are not tested";
   const Tryb& tryb = GetParam();
   const Program& program = *tryb.program;
   // The leak checker cannot work under ptrace; leaks are the other tests' concern.
@@ -313,7 +308,7 @@ std::vector<Tryb> Tryby() {
 INSTANTIATE_TEST_SUITE_P(Programy, PrzerwanyZapisTest, testing::ValuesIn(Tryby()), Nazwa_trybu);
 
 TEST(JedenZapisTest, WritesEachLineOnceAndSyncsTwice) {
-  if (!Jest_strace()) GTEST_SKIP() << "strace not found";
+  if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found";
   Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
   for (const Program& program : programy) {
     const Przebieg przebieg = Przebieg_zapisu(program, 0);
@@ -337,6 +332,178 @@ TEST(JedenZapisTest, WritesEachLineOnceAndSyncsTwice) {
     EXPECT_EQ(zapisy, static_cast<int>(std::count(plik.begin(), plik.end(), '\n'))) << program.nazwa;
     EXPECT_EQ(synchronizacje, 2) << program.nazwa << ": the file, then its folder";
   }
+}
+
+// Where unnamed files cannot be had (the open of one fails with an errno that says so) or
+// cannot be named (no /proc), the save takes the named temporary file through every step: the
+// bits of the file it replaces, or of a new file under the umask. Any other failure of the open
+// is the folder's, and fails the save.
+TEST(BezNienazwanychTest, TheNamedFileTakesOverWhereUnnamedFilesCannotBeHadOrNamed) {
+  if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found";
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
+  const Program& builder = programy[0];
+  struct Przypadek {
+    const char* blad;
+    bool przy_sprawdzeniu;  // injected in the check that the file can be named, not in its open
+    const char* przyczyna;  // of the failure, or null: the named file takes over
+  };
+  const Przypadek przypadki[] = {
+      {"EOPNOTSUPP", false, nullptr},
+      {"EISDIR", false, nullptr},
+      {"EINVAL", false, nullptr},
+      {"ENOENT", true, nullptr},
+      {"EACCES", false, "cannot create a file in the folder '.': Permission denied"},
+      {"ENOSPC", false, "cannot create a file in the folder '.': No space left on device"},
+  };
+  const std::string nowy = Czytaj_plik(Dane("proba1.txt"));
+  const mode_t maska = umask(027);
+  for (const Przypadek& c : przypadki) {
+    for (const bool istnieje : {false, true}) {
+      const std::string opis = std::string(c.blad) + (istnieje ? ", a file of 0604" : ", a new file under umask 027");
+      Folder_tymczasowy folder, slad;
+      // Prepares the folder: an earlier file of 0604, or none.
+      const auto przygotuj = [&] {
+        unlink((folder / "proba1.txt").c_str());
+        if (istnieje) {
+          Zapisz_plik(folder / "proba1.txt", wczesniejszy);
+          chmod((folder / "proba1.txt").c_str(), 0604);
+        }
+      };
+      // Which openat and which faccessat2 of a clean run open the unnamed file and check it.
+      przygotuj();
+      Opcje_uruchomienia opcje;
+      opcje.przed = {"strace", "-o", slad / "wzor", "-e", "trace=openat,faccessat2"};
+      ASSERT_EQ(Uruchom(builder.sciezka, folder.Sciezka(), opcje).status, 0) << opis;
+      std::istringstream wiersze(Czytaj_plik(slad / "wzor"));
+      int otwarcia = 0, sprawdzenia = 0, nienazwany = 0, sprawdzenie = 0;
+      for (std::string wiersz; std::getline(wiersze, wiersz);) {
+        if (wiersz.compare(0, 7, "openat(") == 0) {
+          ++otwarcia;
+          if (wiersz.find("O_TMPFILE") != std::string::npos) nienazwany = otwarcia;
+        }
+        if (wiersz.compare(0, 11, "faccessat2(") == 0) {
+          ++sprawdzenia;
+          if (wiersz.find("\"/proc/self/fd/") != std::string::npos) sprawdzenie = sprawdzenia;
+        }
+      }
+      ASSERT_GT(nienazwany, 0) << "no unnamed file: this file system has none";
+      ASSERT_GT(sprawdzenie, 0) << "the unnamed file is not checked before it is written";
+      przygotuj();
+      opcje.przed = {"strace", "-o", slad / "slad", "-e", "trace=openat,faccessat2", "-e",
+                     std::string("inject=") + (c.przy_sprawdzeniu ? "faccessat2" : "openat") + ":error=" + c.blad +
+                         ":when=" + std::to_string(c.przy_sprawdzeniu ? sprawdzenie : nienazwany)};
+      const Wynik_programu wynik = Uruchom(builder.sciezka, folder.Sciezka(), opcje);
+      EXPECT_EQ(folder.Zawartosc(), istnieje || c.przyczyna == nullptr ? "proba1.txt" : "") << opis;
+      if (c.przyczyna != nullptr) {
+        EXPECT_EQ(wynik.status, 1) << opis;
+        EXPECT_EQ(wynik.bledy, std::string("catalogue_builder: cannot write proba1.txt: ") + c.przyczyna + "\n")
+            << opis;
+        if (istnieje) {
+          EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), wczesniejszy) << opis;
+        }
+        continue;
+      }
+      EXPECT_EQ(wynik.status, 0) << opis << "\n" << wynik.bledy;
+      EXPECT_NE(Czytaj_plik(slad / "slad").find("\"proba1.txt.") , std::string::npos)
+          << opis << ": the named temporary file was not created";
+      EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), nowy) << opis;
+      struct stat st;
+      ASSERT_EQ(stat((folder / "proba1.txt").c_str(), &st), 0) << opis;
+      EXPECT_EQ(st.st_mode & 07777, istnieje ? 0604u : 0640u) << opis << ": " << std::oct << (st.st_mode & 07777);
+    }
+  }
+  umask(maska);
+}
+
+// The name strace gives signal in a mask: HUP, ..., IO, PWR, SYS, RTMIN, RT_1 ... RT_32.
+std::string Nazwa_w_masce(int sygnal) {
+  if (sygnal == SIGIO) return "IO";
+  if (sygnal >= 32) return sygnal == 32 ? "RTMIN" : "RT_" + std::to_string(sygnal - 32);
+  return sigabbrev_np(sygnal);
+}
+
+// The signals that can be held and that nothing but the save's own hold keeps from acting: all
+// but SIGKILL and SIGSTOP, the faults of the program itself, and the two the C library keeps
+// for its threads (32 and 33).
+std::vector<int> Sygnaly_do_wstrzymania() {
+  std::vector<int> sygnaly;
+  for (int sygnal = 1; sygnal <= 64; ++sygnal) {
+    switch (sygnal) {
+      case SIGKILL: case SIGSTOP: case SIGSEGV: case SIGBUS: case SIGFPE: case SIGILL: case SIGTRAP:
+      case SIGSYS: case 32: case 33:
+        continue;
+      default:
+        sygnaly.push_back(sygnal);
+    }
+  }
+  return sygnaly;
+}
+
+TEST(WstrzymaneSygnalyTest, EveryCatchableSignalIsHeldFromTheNamingUntilTheFolderIsSynced) {
+  if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found";
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
+  const Program& builder = programy[0];
+  const std::string nowy = Czytaj_plik(Dane("proba1.txt"));
+  // The mask of the hold, as one traced save sets it: every signal above, checked by name.
+  {
+    Folder_tymczasowy folder, slad;
+    Opcje_uruchomienia opcje;
+    opcje.przed = {"strace", "-o", slad / "slad", "-y", "-e", "trace=rt_sigprocmask,linkat,renameat,fsync"};
+    ASSERT_EQ(Uruchom(builder.sciezka, folder.Sciezka(), opcje).status, 0);
+    std::istringstream wiersze(Czytaj_plik(slad / "slad"));
+    std::string wiersz, maska, kolejnosc;
+    while (std::getline(wiersze, wiersz)) {
+      const std::string wstrzymanie = "rt_sigprocmask(SIG_BLOCK, ";
+      if (wiersz.compare(0, wstrzymanie.size(), wstrzymanie) == 0) {
+        maska = wiersz.substr(wstrzymanie.size(), wiersz.find(']') + 1 - wstrzymanie.size());
+        kolejnosc += "hold ";
+      }
+      if (wiersz.compare(0, 23, "rt_sigprocmask(SIG_SETM") == 0) kolejnosc += "release ";
+      if (wiersz.compare(0, 7, "linkat(") == 0) kolejnosc += "name ";
+      if (wiersz.compare(0, 9, "renameat(") == 0) kolejnosc += "rename ";
+      if (wiersz.find("fsync(") == 0 && wiersz.find("<" + folder.Sciezka() + ">)") != std::string::npos) {
+        kolejnosc += "sync ";
+      }
+    }
+    EXPECT_NE(kolejnosc.find("hold name rename sync release "), std::string::npos) << kolejnosc;
+    ASSERT_FALSE(maska.empty()) << "no signal is held";
+    // "~[A B]" holds all but A and B; "[A B]" holds A and B.
+    const bool dopelnienie = maska[0] == '~';
+    std::istringstream nazwy(maska.substr(dopelnienie ? 2 : 1, maska.size() - (dopelnienie ? 3 : 2)));
+    std::vector<std::string> wymienione;
+    for (std::string nazwa; nazwy >> nazwa;) wymienione.push_back(nazwa);
+    for (int sygnal : Sygnaly_do_wstrzymania()) {
+      const bool wymieniony =
+          std::find(wymienione.begin(), wymienione.end(), Nazwa_w_masce(sygnal)) != wymienione.end();
+      EXPECT_NE(wymieniony, dopelnienie) << "signal " << sygnal << " (" << Nazwa_w_masce(sygnal)
+                                         << ") is not held: " << maska;
+    }
+  }
+  // Each signal whose default action ends the process, sent as the rename begins: the save
+  // completes, the folder's sync included, and then the signal ends the program.
+  const rlimit bez_zrzutu = {0, 0};
+  rlimit zrzut;
+  getrlimit(RLIMIT_CORE, &zrzut);
+  setrlimit(RLIMIT_CORE, &bez_zrzutu);  // a signal that dumps core leaves no core file behind
+  for (int sygnal : Sygnaly_do_wstrzymania()) {
+    if (sygnal == SIGCHLD || sygnal == SIGCONT || sygnal == SIGURG || sygnal == SIGWINCH || sygnal == SIGTSTP ||
+        sygnal == SIGTTIN || sygnal == SIGTTOU) {
+      continue;  // ignored or stopping by default: only the mask above shows them held
+    }
+    const std::string opis = "signal " + std::to_string(sygnal) + " (" + Nazwa_w_masce(sygnal) + ")";
+    Folder_tymczasowy folder, slad;
+    Zapisz_plik(folder / "proba1.txt", wczesniejszy);
+    Opcje_uruchomienia opcje;
+    opcje.przed = {"strace", "-o", slad / "slad", "-y", "-e", "trace=fsync,renameat",
+                   "-e", "inject=renameat:signal=" + std::to_string(sygnal) + ":when=1"};
+    const Wynik_programu wynik = Uruchom(builder.sciezka, folder.Sciezka(), opcje);
+    // Both programs ignore SIGPIPE and SIGXFSZ, so that a failed write is told by its error.
+    EXPECT_EQ(wynik.status, sygnal == SIGPIPE || sygnal == SIGXFSZ ? 0 : 128 + sygnal) << opis;
+    EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), nowy) << opis;
+    EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << opis;
+    EXPECT_TRUE(Zsynchronizowany(Czytaj_plik(slad / "slad"), folder.Sciezka())) << opis << ": the folder was not synced";
+  }
+  setrlimit(RLIMIT_CORE, &zrzut);
 }
 
 }  // namespace
