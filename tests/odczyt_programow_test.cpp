@@ -83,9 +83,9 @@ const Wejscie wejscia[] = {
 
 void PrintTo(const Wejscie& wejscie, std::ostream* wyjscie) { *wyjscie << wejscie.nazwa; }
 
-class OdczytTest : public testing::TestWithParam<Wejscie> {};
+class OdczytProgramuTest : public testing::TestWithParam<Wejscie> {};
 
-TEST_P(OdczytTest, WhatCannotBeReadIsRefusedAtOnceAndLeftAlone) {
+TEST_P(OdczytProgramuTest, WhatCannotBeReadIsRefusedAtOnceAndLeftAlone) {
   const Wejscie& c = GetParam();
   if (c.jako_nobody && !Mozna_jako_nobody(reloader.sciezka)) GTEST_SKIP() << "cannot run as the user nobody here";
   Folder_tymczasowy folder;
@@ -103,12 +103,12 @@ TEST_P(OdczytTest, WhatCannotBeReadIsRefusedAtOnceAndLeftAlone) {
   EXPECT_EQ(Opis_wpisu(folder / "proba1.txt"), przed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wejscia, OdczytTest, testing::ValuesIn(wejscia),
+INSTANTIATE_TEST_SUITE_P(Wejscia, OdczytProgramuTest, testing::ValuesIn(wejscia),
                          [](const testing::TestParamInfo<Wejscie>& przypadek) { return przypadek.param.nazwa; });
 
 // The first read of a file that opened is the first that can fail: its error is the reason,
 // and the file is not taken for a folder or for an empty catalogue.
-TEST(OdczytTest, AFirstReadThatFailsIsReportedAsItsError) {
+TEST(OdczytProgramuTest, AFirstReadThatFailsIsReportedAsItsError) {
   if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found";
   Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
   Folder_tymczasowy folder, slad;
