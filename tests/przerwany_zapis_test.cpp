@@ -273,6 +273,13 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
     } else {
       ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
       ASSERT_EQ(cel, po_przemianowaniu ? nowy : wczesniejszy) << opis;
+      // A failure of the written file itself (its bits, a write, its sync, its close) comes
+      // before the rename, so that it never leaves that file in place of the earlier one.
+      const bool pliku = (w.nazwa == "fchmod" || w.nazwa == "write" || w.nazwa == "fsync" || w.nazwa == "close") &&
+                         w.wiersz.find("<" + przebieg.folder + "/") != std::string::npos;
+      if (pliku) {
+        ASSERT_EQ(cel, wczesniejszy) << opis << ": the file was in place before its own failure";
+      }
       // Every failure of the save itself is reported: the writing, the syncs, the naming, the
       // closing of the written file (before the rename) and the renaming.
       if (!po_przemianowaniu || i == synchronizacja) {
