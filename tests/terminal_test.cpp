@@ -8,8 +8,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,9 +20,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wsparcie.h"
@@ -41,6 +45,7 @@ using testing::AssertionResult;
 using testing::AssertionSuccess;
 using Zegar = std::chrono::steady_clock;
 
+// The screen clear of TERM=xterm, the type every run has unless a case names another.
 const std::string czyszczenie = "\033[H\033[2J";
 // The key pressed at a wait, unless a case names others.
 const std::string klawisz = "x";
@@ -48,8 +53,11 @@ const std::string ctrl_z = "\x1a";
 // Longest wait for anything expected (output, a change of the terminal settings, a stop or the
 // end of the program); reaching it fails the test instead of blocking the run.
 constexpr std::chrono::milliseconds limit{10000};
-// How long the output has to stay quiet to count as "nothing more follows".
-constexpr std::chrono::milliseconds cisza{150};
+// Written by the test to the terminal after the program has stopped writing (it waits for a
+// key, is stopped, or ended): the terminal shows output in order, so everything the program
+// wrote before comes first, and anything between the program's expected text and this is more
+// than it should have written.
+const std::string znacznik = "\x02<test>\x03";
 
 int Pozostalo_ms(Zegar::time_point koniec) {
   const auto ms =
@@ -162,10 +170,11 @@ std::vector<std::string> Odcinki(const std::string& transkrypt) {
 struct Przebieg {
   const char* program;
   bool z_katalogiem;  // proba1.txt, as the builder writes it, is in the folder
-  const char* transkrypt;
+  const char* transkrypt;  // nullptr: each argument is a line, followed by a wait
   const char* bledy;
   std::size_t oczekiwania;
   int status;
+  std::vector<std::string> argumenty = {};
 };
 
 const Przebieg builder = {KATALOG_BUILDER, false, "builder_wyjscie.txt", "", 23, 0};
@@ -173,6 +182,10 @@ const Przebieg reloader = {KATALOG_RELOADER, true, "reloader_wyjscie.txt", "", 9
 const Przebieg reloader_bez_pliku = {
     KATALOG_RELOADER, false, "reloader_bez_pliku.txt",
     "catalogue_reloader: cannot read proba1.txt: No such file or directory\n", 1, 1};
+// The console layer alone (tests/konsola_program.cpp), which leaves every signal as it found
+// it, SIGPIPE too; built with terminfo when the programs are, and once without.
+const Przebieg konsola = {KATALOG_KONSOLA, false, nullptr, "", 2, 0, {"Jeden", "Dwa"}};
+const Przebieg konsola_bez_tinfo = {KATALOG_KONSOLA_BEZ_TINFO, false, nullptr, "", 1, 0, {"Jeden"}};
 
 void Przygotuj(const Folder_tymczasowy& folder, const Przebieg& przebieg) {
   if (przebieg.z_katalogiem) Zapisz_plik(folder / "proba1.txt", Czytaj_plik(Dane("proba1.txt")));
@@ -181,15 +194,21 @@ void Przygotuj(const Folder_tymczasowy& folder, const Przebieg& przebieg) {
 // What the terminal shows between the key waits of a run: [0] up to the first wait, [k] from
 // the key of wait k - 1 up to wait k. The key of the last wait ends the program. Compared
 // byte for byte, these also show that the screen is cleared once and that no key is echoed.
-std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg) {
-  std::vector<std::string> odcinki = Odcinki(Czytaj_plik(Dane(przebieg.transkrypt)));
+std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg,
+                                            const std::string& ekran = czyszczenie) {
+  std::vector<std::string> odcinki;
+  if (przebieg.transkrypt != nullptr) {
+    odcinki = Odcinki(Czytaj_plik(Dane(przebieg.transkrypt)));
+  } else {
+    for (const std::string& wiersz : przebieg.argumenty) odcinki.push_back(wiersz + "\n");
+  }
   if (odcinki.size() != przebieg.oczekiwania) {
     throw std::logic_error(std::string(przebieg.transkrypt) + " has " +
                            std::to_string(odcinki.size()) + " listing waits, not " +
                            std::to_string(przebieg.oczekiwania));
   }
   for (std::string& odcinek : odcinki) odcinek = Na_terminal(odcinek);
-  odcinki.front().insert(0, czyszczenie + Na_terminal(przebieg.bledy));
+  odcinki.front().insert(0, ekran + Na_terminal(przebieg.bledy));
   return odcinki;
 }
 
@@ -215,6 +234,10 @@ struct Opcje {
   bool w_tle = false;       // `program &`: in the background, never given the terminal
   int ignorowany = 0;       // a signal the program inherits ignored (as under nohup); 0: none
   std::string wpisane;      // keys typed on the terminal before the program starts
+  std::vector<std::string> argumenty;  // after the program's own (Przebieg::argumenty)
+  const char* term = "xterm";          // TERM for the program; nullptr: unset
+  std::vector<std::pair<std::string, std::string>> zmienne;  // more of its environment
+  bool bez_blokowania = false;  // the terminal left non-blocking (O_NONBLOCK) by the shell
 };
 
 enum Rodzaj : int { uruchomione = 1, zatrzymane = 2, zakonczone = 3 };
@@ -222,10 +245,11 @@ enum Rodzaj : int { uruchomione = 1, zatrzymane = 2, zakonczone = 3 };
 struct Komunikat {
   int rodzaj;
   int wartosc;  // uruchomione: the program's pid; otherwise its wait status
+  int flagi;    // the file status flags (F_GETFL) of the terminal the shell and program share
 };
 
 void Zglos(int kanal, int rodzaj, int wartosc) {
-  const Komunikat komunikat = {rodzaj, wartosc};
+  const Komunikat komunikat = {rodzaj, wartosc, fcntl(STDIN_FILENO, F_GETFL)};
   if (write(kanal, &komunikat, sizeof komunikat) != static_cast<ssize_t>(sizeof komunikat)) {
     _exit(125);
   }
@@ -236,10 +260,8 @@ void Zglos(int kanal, int rodzaj, int wartosc) {
 struct Opis_zadania {
   const char* program;
   const char* folder;
-  Wejscie wejscie;
-  Cel_wyjscia wyjscie;
-  bool w_tle;
-  int ignorowany;
+  const Opcje* opcje;
+  std::vector<std::string> argumenty;  // the program's name first
   int potok;           // the read end of the pipe for Wejscie::krotki_potok
   int potok_wyjscia;   // the write end of the pipe for Cel_wyjscia::potok
 };
@@ -247,19 +269,26 @@ struct Opis_zadania {
 // In the shell's child: a process group of its own, in the foreground unless asked otherwise,
 // the dispositions a program gets from a shell, the standard input asked for, then the program.
 [[noreturn]] void Zadanie(const Opis_zadania& opis) {
+  const Opcje& opcje = *opis.opcje;
   setpgid(0, 0);
-  if (!opis.w_tle) tcsetpgrp(STDIN_FILENO, getpid());  // SIGTTOU is still ignored here
+  if (!opcje.w_tle) tcsetpgrp(STDIN_FILENO, getpid());  // SIGTTOU is still ignored here
   for (int sygnal = 1; sygnal < NSIG; ++sygnal) {
     if (sygnal != SIGKILL && sygnal != SIGSTOP) signal(sygnal, SIG_DFL);
   }
-  if (opis.ignorowany != 0) signal(opis.ignorowany, SIG_IGN);
+  if (opcje.ignorowany != 0) signal(opcje.ignorowany, SIG_IGN);
+  if (opcje.term != nullptr) {
+    setenv("TERM", opcje.term, 1);
+  } else {
+    unsetenv("TERM");
+  }
+  for (const auto& zmienna : opcje.zmienne) setenv(zmienna.first.c_str(), zmienna.second.c_str(), 1);
   sigset_t zadne;
   sigemptyset(&zadne);
   sigprocmask(SIG_SETMASK, &zadne, nullptr);
   const struct rlimit bez_zrzutu = {0, 0};
   setrlimit(RLIMIT_CORE, &bez_zrzutu);  // SIGQUIT, SIGABRT, ... leave no core file
   if (chdir(opis.folder) != 0) _exit(127);
-  switch (opis.wejscie) {
+  switch (opcje.wejscie) {
     case Wejscie::terminal:
       break;
     case Wejscie::koniec_danych: {
@@ -275,7 +304,7 @@ struct Opis_zadania {
       close(STDIN_FILENO);
       break;
   }
-  switch (opis.wyjscie) {
+  switch (opcje.wyjscie) {
     case Cel_wyjscia::terminal:
       break;
     case Cel_wyjscia::potok:
@@ -288,7 +317,10 @@ struct Opis_zadania {
       break;
     }
   }
-  execl(opis.program, opis.program, static_cast<char*>(nullptr));
+  std::vector<char*> argv;
+  for (const std::string& argument : opis.argumenty) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(opis.program, argv.data());
   _exit(127);
 }
 
@@ -300,13 +332,15 @@ struct Opis_zadania {
   for (const int sygnal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) {
     signal(sygnal, SIG_IGN);
   }
+  // On the description the shell and the program share, as a parent leaves it.
+  if (opis.opcje->bez_blokowania) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
   const pid_t pid = fork();
   if (pid < 0) _exit(126);
   if (pid == 0) Zadanie(opis);
   // The program's end is the pipe's end: only the program may hold its write end.
   if (opis.potok_wyjscia >= 0) close(opis.potok_wyjscia);
   setpgid(pid, pid);  // both set the group, so that it exists whichever runs first
-  if (!opis.w_tle) tcsetpgrp(STDIN_FILENO, pid);
+  if (!opis.opcje->w_tle) tcsetpgrp(STDIN_FILENO, pid);
   Zglos(kanal, uruchomione, pid);
   for (;;) {
     int status = 0;
@@ -335,10 +369,11 @@ class Sesja_terminala {
   Sesja_terminala(const Przebieg& przebieg, const std::string& folder_programu,
                   const Opcje& opcje = {})
       : folder(folder_programu), wyjscie(opcje.wyjscie) {
+    std::vector<std::string> argumenty = {przebieg.program};
+    argumenty.insert(argumenty.end(), przebieg.argumenty.begin(), przebieg.argumenty.end());
+    argumenty.insert(argumenty.end(), opcje.argumenty.begin(), opcje.argumenty.end());
     try {
-      Otworz({przebieg.program, folder.c_str(), opcje.wejscie, opcje.wyjscie, opcje.w_tle,
-              opcje.ignorowany, -1, -1},
-             opcje.wpisane);
+      Otworz({przebieg.program, folder.c_str(), &opcje, argumenty, -1, -1}, opcje.wpisane);
     } catch (...) {
       Zwolnij();
       throw;
@@ -387,29 +422,69 @@ class Sesja_terminala {
                               << Widoczny(tekst);
   }
 
-  // Nothing reaches the terminal for a while.
-  AssertionResult Cisza() {
-    std::string nowe;
-    const auto koniec = Zegar::now() + cisza;
-    while (Czytaj(nowe, Pozostalo_ms(koniec))) {
+  // Nothing more reaches the terminal from the program, which must have stopped writing (it
+  // waits, is stopped or ended): the test's marker comes next.
+  AssertionResult Nic_wiecej() {
+    if (write(slave, znacznik.data(), znacznik.size()) != static_cast<ssize_t>(znacznik.size())) {
+      throw std::runtime_error("cannot write the marker to the pty");
     }
-    if (nowe.empty()) return AssertionSuccess();
-    return AssertionFailure() << "the terminal got more: " << Widoczny(nowe);
+    std::string nowe;
+    const auto koniec = Zegar::now() + limit;
+    while (nowe.size() < znacznik.size() ||
+           nowe.compare(nowe.size() - znacznik.size(), znacznik.size(), znacznik) != 0) {
+      if (!Czytaj(nowe, Pozostalo_ms(koniec))) {
+        return AssertionFailure() << "the test's marker did not come back: " << Widoczny(nowe);
+      }
+    }
+    if (nowe == znacznik) return AssertionSuccess();
+    return AssertionFailure() << "the terminal got more: "
+                              << Widoczny(nowe.substr(0, nowe.size() - znacznik.size()));
   }
 
-  // The terminal comes into key mode: no echo and no line editing.
-  AssertionResult Tryb_klawisza() const {
+  // The program waits for a key: it is blocked in a poll of standard input alone for input,
+  // with no time limit and no signal pending, and the terminal is in key mode (no echo, no
+  // line editing). Read from /proc, so it costs no quiet window.
+  AssertionResult Czeka() const {
+    return Czeka_w_poll(STDIN_FILENO, POLLIN, true);
+  }
+
+  // The program is blocked in a poll of descriptor fd alone for zdarzenia, with no time limit
+  // and no signal pending (and, with tryb_klawisza, the terminal in key mode).
+  AssertionResult Czeka_w_poll(int fd, short zdarzenia, bool tryb_klawisza = false) const {
     const auto koniec = Zegar::now() + limit;
+    std::string stan;
     for (;;) {
-      const termios teraz = Ustawienia();
-      if ((teraz.c_lflag & (ECHO | ICANON)) == 0) return AssertionSuccess();
-      if (Zegar::now() >= koniec) {
-        return AssertionFailure() << "the terminal is not in key mode: c_lflag 0" << std::oct
-                                  << teraz.c_lflag;
+      stan = Stan_poll(fd, zdarzenia);
+      if (stan.empty() && tryb_klawisza) {
+        const termios teraz = Ustawienia();
+        if ((teraz.c_lflag & (ECHO | ICANON)) != 0) {
+          std::ostringstream opis;
+          opis << "the terminal is not in key mode: c_lflag 0" << std::oct << teraz.c_lflag;
+          stan = opis.str();
+        }
       }
-      poll(nullptr, 0, 5);
+      if (stan.empty()) return AssertionSuccess();
+      if (Zegar::now() >= koniec) return AssertionFailure() << "the program does not wait: " << stan;
+      poll(nullptr, 0, 1);
     }
   }
+
+  // Input typed on the terminal that no program has read.
+  std::string Nieprzeczytane() {
+    int ile = 0;
+    if (ioctl(slave, FIONREAD, &ile) != 0) throw std::runtime_error("FIONREAD failed");
+    std::string tekst;
+    while (static_cast<int>(tekst.size()) < ile) {
+      char bufor[4096];
+      const ssize_t przeczytane = read(slave, bufor, sizeof bufor);
+      if (przeczytane <= 0) break;
+      tekst.append(bufor, static_cast<std::size_t>(przeczytane));
+    }
+    return tekst;
+  }
+
+  // The file status flags of the terminal the program had, as the shell saw them at its end.
+  int Flagi_na_koncu() const { return flagi_na_koncu; }
 
   // Everything the program wrote to the pipe or the file that took its standard output, once
   // it has ended.
@@ -463,9 +538,11 @@ class Sesja_terminala {
       // Typed in the normal settings, the keys are echoed; once the echo is back, the terminal
       // holds them, waiting for a reader.
       Wyslij(wpisane);
-      if (!Odbierz(wpisane)) throw std::runtime_error("the keys typed ahead were not echoed");
+      if (!Odbierz(Na_terminal(wpisane))) {
+        throw std::runtime_error("the keys typed ahead were not echoed");
+      }
     }
-    if (opis.wejscie == Wejscie::krotki_potok) {
+    if (opis.opcje->wejscie == Wejscie::krotki_potok) {
       int rura[2];
       if (pipe2(rura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
       potok = opis.potok = rura[0];
@@ -474,7 +551,7 @@ class Sesja_terminala {
       if (!zapisane) throw std::runtime_error("cannot write the pipe");
     }
     int zapis_wyjscia = -1;
-    if (opis.wyjscie == Cel_wyjscia::potok) {
+    if (opis.opcje->wyjscie == Cel_wyjscia::potok) {
       int rura[2];
       if (pipe2(rura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
       potok_wyjscia = rura[0];
@@ -517,13 +594,16 @@ class Sesja_terminala {
     int gotowe;
     while ((gotowe = poll(&p, 1, Pozostalo_ms(koniec))) < 0 && errno == EINTR) {
     }
-    Komunikat komunikat = {0, 0};
+    Komunikat komunikat = {0, 0, 0};
     if (gotowe <= 0 || recv(kanal, &komunikat, sizeof komunikat, MSG_WAITALL) !=
                            static_cast<ssize_t>(sizeof komunikat)) {
       return AssertionFailure() << "no word from the shell in time: the program neither "
                                    "stopped nor ended";
     }
-    if (komunikat.rodzaj == zakonczone) zakonczone_zadanie = true;
+    if (komunikat.rodzaj == zakonczone) {
+      zakonczone_zadanie = true;
+      flagi_na_koncu = komunikat.flagi;
+    }
     wartosc = komunikat.wartosc;
     if (komunikat.rodzaj == oczekiwany) return AssertionSuccess();
     if (komunikat.rodzaj == uruchomione) return AssertionFailure() << "the shell started twice";
@@ -555,7 +635,47 @@ class Sesja_terminala {
   pid_t powloka = -1;
   pid_t zadanie = -1;
   bool zakonczone_zadanie = false;
+  int flagi_na_koncu = 0;
   termios przed{};
+
+  // "" when the program is blocked in a poll of fd alone for zdarzenia without a time limit,
+  // with no signal pending; otherwise what it does instead.
+  std::string Stan_poll(int fd, short zdarzenia) const {
+    const std::string proc = "/proc/" + std::to_string(zadanie);
+    std::ifstream status(proc + "/status");
+    for (std::string wiersz; std::getline(status, wiersz);) {
+      if ((wiersz.rfind("SigPnd:", 0) == 0 || wiersz.rfind("ShdPnd:", 0) == 0) &&
+          std::strtoull(wiersz.c_str() + 7, nullptr, 16) != 0) {
+        return "a signal is pending: " + wiersz;
+      }
+    }
+    std::ifstream plik(proc + "/syscall");
+    std::string wywolanie;
+    std::getline(plik, wywolanie);
+    std::istringstream pola(wywolanie);
+    long numer = -1;
+    unsigned long argument[3] = {0, 0, 0};
+    pola >> numer >> std::hex >> argument[0] >> argument[1] >> argument[2];
+    if (!pola) return "in no system call: " + wywolanie;
+    bool bez_limitu = false;
+#ifdef SYS_poll
+    if (numer == SYS_poll) bez_limitu = static_cast<int>(argument[2]) < 0;
+#endif
+    if (numer == SYS_ppoll) bez_limitu = argument[2] == 0;
+    if (!bez_limitu || argument[1] != 1) return "not in a poll without a time limit: " + wywolanie;
+    pollfd czekany = {-1, 0, 0};
+    const int pamiec = open((proc + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    const bool przeczytany =
+        pamiec >= 0 && pread(pamiec, &czekany, sizeof czekany, static_cast<off_t>(argument[0])) ==
+                           static_cast<ssize_t>(sizeof czekany);
+    if (pamiec >= 0) close(pamiec);
+    if (!przeczytany) return "its poll cannot be read: " + wywolanie;
+    if (czekany.fd != fd || czekany.events != zdarzenia) {
+      return "in a poll of fd " + std::to_string(czekany.fd) + " for events " +
+             std::to_string(czekany.events);
+    }
+    return "";
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -565,8 +685,8 @@ class Sesja_terminala {
 // key mode and nothing more follows.
 AssertionResult Czeka_po(Sesja_terminala& sesja, const std::string& odcinek) {
   if (AssertionResult wynik = sesja.Odbierz(odcinek); !wynik) return wynik;
-  if (AssertionResult wynik = sesja.Tryb_klawisza(); !wynik) return wynik;
-  return sesja.Cisza();
+  if (AssertionResult wynik = sesja.Czeka(); !wynik) return wynik;
+  return sesja.Nic_wiecej();
 }
 
 // Takes the program to wait k: from its start for k = 0, else with a key (the bytes one key
@@ -587,7 +707,7 @@ AssertionResult Skonczyl(Sesja_terminala& sesja, const std::string& koniec) {
     return AssertionFailure() << "the program ended with " << Opis_statusu(status)
                               << " instead of " << koniec;
   }
-  if (AssertionResult wynik = sesja.Cisza(); !wynik) return wynik;
+  if (AssertionResult wynik = sesja.Nic_wiecej(); !wynik) return wynik;
   return Te_same_ustawienia(sesja.Przed(), sesja.Ustawienia());
 }
 
@@ -603,10 +723,10 @@ AssertionResult Zatrzymaj_i_wznow(Sesja_terminala& sesja) {
   if (AssertionResult wynik = Te_same_ustawienia(sesja.Przed(), sesja.Ustawienia()); !wynik) {
     return wynik << " (while stopped)";
   }
-  if (AssertionResult wynik = sesja.Cisza(); !wynik) return wynik << " (while stopped)";
+  if (AssertionResult wynik = sesja.Nic_wiecej(); !wynik) return wynik << " (while stopped)";
   sesja.Wznow();
-  if (AssertionResult wynik = sesja.Tryb_klawisza(); !wynik) return wynik << " (after fg)";
-  return sesja.Cisza();
+  if (AssertionResult wynik = sesja.Czeka(); !wynik) return wynik << " (after fg)";
+  return sesja.Nic_wiecej();
 }
 
 // Cases are named by their nazwa, in test names and in failure messages.
@@ -782,8 +902,8 @@ TEST_P(TerminalIgnoredSignalTest, TheWaitGoesOnAndTheRunCompletes) {
   } else {
     sesja.Wyslij_sygnal(przypadek.sygnal);
   }
-  ASSERT_TRUE(sesja.Cisza()) << "(after the signal)";
-  ASSERT_TRUE(sesja.Tryb_klawisza()) << "(after the signal)";
+  ASSERT_TRUE(sesja.Czeka()) << "(after the signal)";
+  ASSERT_TRUE(sesja.Nic_wiecej()) << "(after the signal)";
   for (std::size_t k = przypadek.oczekiwanie + 1; k < odcinki.size(); ++k) {
     ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
   }
