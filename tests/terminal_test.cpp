@@ -194,16 +194,20 @@ void Przygotuj(const Folder_tymczasowy& folder, const Przebieg& przebieg) {
 // What the terminal shows between the key waits of a run: [0] up to the first wait, [k] from
 // the key of wait k - 1 up to wait k. The key of the last wait ends the program. Compared
 // byte for byte, these also show that the screen is cleared once and that no key is echoed.
+// The transcript is the file the run names, unless tekst gives another.
 std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg,
-                                            const std::string& ekran = czyszczenie) {
+                                            const std::string& ekran = czyszczenie,
+                                            const std::string* tekst = nullptr) {
   std::vector<std::string> odcinki;
-  if (przebieg.transkrypt != nullptr) {
+  if (tekst != nullptr) {
+    odcinki = Odcinki(*tekst);
+  } else if (przebieg.transkrypt != nullptr) {
     odcinki = Odcinki(Czytaj_plik(Dane(przebieg.transkrypt)));
   } else {
     for (const std::string& wiersz : przebieg.argumenty) odcinki.push_back(wiersz + "\n");
   }
   if (odcinki.size() != przebieg.oczekiwania) {
-    throw std::logic_error(std::string(przebieg.transkrypt) + " has " +
+    throw std::logic_error(std::string(przebieg.program) + "'s transcript has " +
                            std::to_string(odcinki.size()) + " listing waits, not " +
                            std::to_string(przebieg.oczekiwania));
   }
@@ -441,21 +445,20 @@ class Sesja_terminala {
                               << Widoczny(nowe.substr(0, nowe.size() - znacznik.size()));
   }
 
-  // The program waits for a key: it is blocked in a poll of standard input alone for input,
-  // with no time limit and no signal pending, and the terminal is in key mode (no echo, no
+  // The program waits for a key: it is blocked with no time limit and no signal pending in a
+  // poll of standard input alone for input, or in a read of it that the terminal's settings
+  // let block for ever (VMIN above 0, VTIME 0); and the terminal is in key mode (no echo, no
   // line editing). Read from /proc, so it costs no quiet window.
-  AssertionResult Czeka() const {
-    return Czeka_w_poll(STDIN_FILENO, POLLIN, true);
-  }
+  AssertionResult Czeka() const { return Czeka_w_poll(STDIN_FILENO, POLLIN, true); }
 
   // The program is blocked in a poll of descriptor fd alone for zdarzenia, with no time limit
-  // and no signal pending (and, with tryb_klawisza, the terminal in key mode).
-  AssertionResult Czeka_w_poll(int fd, short zdarzenia, bool tryb_klawisza = false) const {
+  // and no signal pending; with klawisz, as Czeka() says.
+  AssertionResult Czeka_w_poll(int fd, short zdarzenia, bool klawisz_czekany = false) const {
     const auto koniec = Zegar::now() + limit;
     std::string stan;
     for (;;) {
-      stan = Stan_poll(fd, zdarzenia);
-      if (stan.empty() && tryb_klawisza) {
+      stan = Stan_poll(fd, zdarzenia, klawisz_czekany);
+      if (stan.empty() && klawisz_czekany) {
         const termios teraz = Ustawienia();
         if ((teraz.c_lflag & (ECHO | ICANON)) != 0) {
           std::ostringstream opis;
@@ -638,9 +641,10 @@ class Sesja_terminala {
   int flagi_na_koncu = 0;
   termios przed{};
 
-  // "" when the program is blocked in a poll of fd alone for zdarzenia without a time limit,
-  // with no signal pending; otherwise what it does instead.
-  std::string Stan_poll(int fd, short zdarzenia) const {
+  // "" when the program is blocked in a poll of fd alone for zdarzenia without a time limit
+  // (or, with odczyt, in a read of fd that blocks for ever), with no signal pending; otherwise
+  // what it does instead.
+  std::string Stan_poll(int fd, short zdarzenia, bool odczyt) const {
     const std::string proc = "/proc/" + std::to_string(zadanie);
     std::ifstream status(proc + "/status");
     for (std::string wiersz; std::getline(status, wiersz);) {
@@ -657,6 +661,11 @@ class Sesja_terminala {
     unsigned long argument[3] = {0, 0, 0};
     pola >> numer >> std::hex >> argument[0] >> argument[1] >> argument[2];
     if (!pola) return "in no system call: " + wywolanie;
+    if (odczyt && numer == SYS_read && argument[0] == static_cast<unsigned long>(fd)) {
+      const termios teraz = Ustawienia();
+      if (teraz.c_cc[VMIN] > 0 && teraz.c_cc[VTIME] == 0) return "";
+      return "in a read that does not block for ever: " + wywolanie;
+    }
     bool bez_limitu = false;
 #ifdef SYS_poll
     if (numer == SYS_poll) bez_limitu = static_cast<int>(argument[2]) < 0;
@@ -770,31 +779,79 @@ const Caly_przebieg cale_przebiegi[] = {
     {"Builder", &builder, {klawisz}},
     {"Reloader", &reloader, {klawisz}},
     {"ReloaderWithoutItsFile", &reloader_bez_pliku, {klawisz}},
-    // Up, a Polish letter in UTF-8, F1, Delete, Ctrl-Up: keys that send several bytes at once.
+    // Up, a Polish letter in UTF-8, F1, Delete, Ctrl-Up, a letter of four bytes (an emoji),
+    // the euro sign, F1 of the Linux console, Alt-x: keys that send several bytes at once.
     {"BuilderWithKeysOfSeveralBytes",
      &builder,
-     {"\033[A", "\xc4\x85", "\033OP", "\033[3~", "\033[1;5A"}},
+     {"\033[A", "\xc4\x85", "\033OP", "\033[3~", "\033[1;5A", "\xf0\x9f\x98\x80", "\xe2\x82\xac",
+      "\033[[A", "\033x"}},
+    // Escape alone sends one byte that may begin a sequence: the wait takes it on its own.
+    {"ReloaderWithEscapeAlone", &reloader, {"\033"}},
 };
 INSTANTIATE_TEST_SUITE_P(Programy, TerminalRunTest, testing::ValuesIn(cale_przebiegi),
                          Nazwa<Caly_przebieg>);
 
-// Keys typed ahead of a wait, arriving in one read, are taken one per wait.
-TEST(TerminalTypeAheadTest, KeysArrivingTogetherReleaseOneElementEach) {
+// Keys typed ahead of a wait, arriving together, are taken one per wait, each to its last byte
+// and not a byte further: what no wait takes stays in the terminal, for the shell to read.
+struct Wpisane_naprzod {
+  const char* nazwa;
+  std::size_t oczekiwanie;  // the builder's wait at which they are typed
+  std::string bajty;        // sent in one write
+  std::size_t klawisze;     // the keys among them: the waits they release
+  std::string zostaje;      // left in the terminal after the program's end
+};
+void PrintTo(const Wpisane_naprzod& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalTypeAheadTest : public testing::TestWithParam<Wpisane_naprzod> {};
+
+TEST_P(TerminalTypeAheadTest, EachWaitTakesOneKeyAndTheRestStaysInTheTerminal) {
+  const Wpisane_naprzod& przypadek = GetParam();
   Folder_tymczasowy folder;
-  Przygotuj(folder, builder);
   const std::vector<std::string> odcinki = Oczekiwane_odcinki(builder);
+  ASSERT_LE(przypadek.oczekiwanie + przypadek.klawisze, odcinki.size());
   Sesja_terminala sesja(builder, folder.Sciezka());
-  ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, 0));
-  sesja.Wyslij("x\033[A\xc4\x85");  // three keys: a letter, Up, a Polish letter
-  ASSERT_TRUE(Czeka_po(sesja, odcinki[1] + odcinki[2] + odcinki[3]));
-  for (std::size_t k = 4; k < odcinki.size(); ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
-  sesja.Wyslij(klawisz);
-  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+  for (std::size_t k = 0; k <= przypadek.oczekiwanie; ++k) {
+    ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  }
+  sesja.Wyslij(przypadek.bajty);
+  const std::size_t dalej = przypadek.oczekiwanie + przypadek.klawisze;
+  if (dalej < odcinki.size()) {
+    std::string wydane;
+    for (std::size_t k = przypadek.oczekiwanie + 1; k <= dalej; ++k) wydane += odcinki[k];
+    ASSERT_TRUE(Czeka_po(sesja, wydane));
+    for (std::size_t k = dalej + 1; k < odcinki.size(); ++k) {
+      ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+    }
+    sesja.Wyslij(klawisz);
+  } else {
+    std::string wydane;
+    for (std::size_t k = przypadek.oczekiwanie + 1; k < odcinki.size(); ++k) wydane += odcinki[k];
+    ASSERT_TRUE(sesja.Odbierz(wydane));
+  }
+  ASSERT_TRUE(Skonczyl(sesja, "exit 0"));
+  EXPECT_EQ(Widoczny(sesja.Nieprzeczytane()), Widoczny(przypadek.zostaje));
 }
+
+const std::string strzalki_22 = [] {
+  std::string strzalki;
+  for (int i = 0; i < 22; ++i) strzalki += "\033[A";
+  return strzalki;
+}();
+
+const Wpisane_naprzod wpisane_naprzod[] = {
+    {"ALetterUpAndAPolishLetter", 0, "x\033[A\xc4\x85", 3, ""},
+    {"KeysOfEveryKind", 3, "\033[1;5A\xf0\x9f\x98\x80\033OP\033[[A\033[3~\xe2\x82\xacy\033x", 8, ""},
+    // 66 bytes, more than a wait once read at a time: 22 keys all the same.
+    {"TwentyTwoArrows", 0, strzalki_22, 22, ""},
+    {"ACommandTypedAtTheLastWaitIsLeftToTheShell", 22, "xls -l\n", 1, "ls -l\n"},
+    {"KeysOfSeveralBytesThenACommand", 20, "\033[B\xf0\x9f\x98\x80\033OQcd /tmp\n", 3, "cd /tmp\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Klawisze, TerminalTypeAheadTest, testing::ValuesIn(wpisane_naprzod),
+                         Nazwa<Wpisane_naprzod>);
 
 // Keys typed before the program starts wait in the terminal, in its normal settings, and are
 // taken one per wait too: switching to key mode must not throw them away.
-TEST(TerminalTypeAheadTest, KeysTypedBeforeTheProgramStartsReleaseOneElementEach) {
+TEST(TerminalTypeAheadBeforeStartTest, KeysTypedBeforeTheProgramStartsReleaseOneElementEach) {
   Folder_tymczasowy folder;
   Przygotuj(folder, builder);
   const std::vector<std::string> odcinki = Oczekiwane_odcinki(builder);
@@ -875,6 +932,9 @@ const Sygnal_przy_oczekiwaniu zakonczenia[] = {
     {"ReloaderSigbusInAListing", &reloader, 4, nullptr, SIGBUS},
     {"BuilderSigfpeInAListing", &builder, 3, nullptr, SIGFPE},
 #endif
+    // The programs ignore these two; the console alone leaves them at their defaults.
+    {"ConsoleAloneSigpipeAtItsDefault", &konsola, 1, nullptr, SIGPIPE},
+    {"ConsoleAloneSigxfszAtItsDefault", &konsola, 0, nullptr, SIGXFSZ},
 };
 INSTANTIATE_TEST_SUITE_P(Sygnaly, TerminalEndingTest, testing::ValuesIn(zakonczenia),
                          Nazwa<Sygnal_przy_oczekiwaniu>);
