@@ -1084,3 +1084,201 @@ INSTANTIATE_TEST_SUITE_P(BezKlawiszy, TerminalWithoutKeysTest, testing::ValuesIn
                          Nazwa<Bez_klawiszy>);
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The screen clear is the terminal's own: from the terminfo database when the console was
+// built with it, else (and for a type the database does not know) the ANSI clear for the
+// types known to take it; nothing for a type without one, an unknown type, or TERM unset.
+
+struct Czyszczenie {
+  const char* nazwa;
+  const Przebieg* przebieg;
+  const char* term;         // nullptr: unset
+  bool z_tinfo;             // the case needs the console built with terminfo
+  const char* oczekiwane;   // what the program writes before its first line
+};
+void PrintTo(const Czyszczenie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalScreenClearTest : public testing::TestWithParam<Czyszczenie> {};
+
+TEST_P(TerminalScreenClearTest, TheTerminalGetsItsOwnClearOrNone) {
+  const Czyszczenie& przypadek = GetParam();
+  if (przypadek.z_tinfo && !KATALOG_Z_TINFO) {
+    GTEST_SKIP() << "the console was built without terminfo (libncurses-dev not found)";
+  }
+  const Przebieg& przebieg = *przypadek.przebieg;
+  Folder_tymczasowy folder;
+  Przygotuj(folder, przebieg);
+  Opcje opcje;
+  opcje.term = przypadek.term;
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(przebieg, przypadek.oczekiwane);
+  Sesja_terminala sesja(przebieg, folder.Sciezka(), opcje);
+  ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, 0));
+  sesja.Wyslij_sygnal(SIGTERM);
+  EXPECT_TRUE(Skonczyl(sesja, "killed by " + Opis_sygnalu(SIGTERM)));
+}
+
+const Czyszczenie czyszczenia[] = {
+    {"BuilderDumb", &builder, "dumb", false, ""},
+    {"BuilderTermUnset", &builder, nullptr, false, ""},
+    {"BuilderTermEmpty", &builder, "", false, ""},
+    {"ReloaderUnknownType", &reloader, "katalog-nieznany", false, ""},
+    {"ReloaderXterm256color", &reloader, "xterm-256color", false, "\033[H\033[2J"},
+    {"ConsoleScreenFromTheDatabase", &konsola, "screen", true, "\033[H\033[J"},
+    {"ConsoleLinuxFromTheDatabase", &konsola, "linux", true, "\033[H\033[J"},
+    {"ConsoleVt52FromTheDatabase", &konsola, "vt52", true, "\033H\033J"},
+    // A variant of a known type that no database has: the list's clear.
+    {"ConsoleVariantUnknownToTheDatabase", &konsola, "xterm-katalog", false, "\033[H\033[2J"},
+    {"WithoutTinfoScreen", &konsola_bez_tinfo, "screen", false, "\033[H\033[2J"},
+    {"WithoutTinfoScreenVariant", &konsola_bez_tinfo, "screen.xterm-256color", false, "\033[H\033[2J"},
+    {"WithoutTinfoXterm", &konsola_bez_tinfo, "xterm", false, "\033[H\033[2J"},
+    {"WithoutTinfoVt52", &konsola_bez_tinfo, "vt52", false, ""},
+    {"WithoutTinfoDumb", &konsola_bez_tinfo, "dumb", false, ""},
+    {"WithoutTinfoTermUnset", &konsola_bez_tinfo, nullptr, false, ""},
+    {"WithoutTinfoAPrefixOfAKnownType", &konsola_bez_tinfo, "xtermish", false, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Ekran, TerminalScreenClearTest, testing::ValuesIn(czyszczenia),
+                         Nazwa<Czyszczenie>);
+
+// ---------------------------------------------------------------------------------------------
+// Control characters of the data are shown on the terminal as '?', and never obeyed; to a
+// pipe or a file, and in proba2.txt, the bytes go as they were read.
+
+// A title that would hide the cursor and switch the character set, with a bell, a backspace,
+// DEL and ^A after it: in place of Tytul1 in the builder's file and in what the reloader lists.
+const std::string tytul_sterujacy = "x\033[?25l\033(0\a\b\x7f\x01";
+const std::string tytul_widoczny = "x?[?25l?(0????";
+
+std::string Z_tytulem(std::string tekst, const std::string& tytul) {
+  for (std::size_t p = 0; (p = tekst.find("Tytul1", p)) != std::string::npos; p += tytul.size()) {
+    tekst.replace(p, 6, tytul);
+  }
+  return tekst;
+}
+
+TEST(TerminalControlCharactersTest, OnTheTerminalTheyAreShownAsQuestionMarks) {
+  Folder_tymczasowy folder;
+  const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), tytul_sterujacy);
+  Zapisz_plik(folder / "proba1.txt", plik);
+  const std::string transkrypt = Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), tytul_widoczny);
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(reloader, czyszczenie, &transkrypt);
+  Sesja_terminala sesja(reloader, folder.Sciezka());
+  for (std::size_t k = 0; k < odcinki.size(); ++k) {
+    ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  }
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+  EXPECT_EQ(Widoczny(Czytaj_plik(folder / "proba2.txt")), Widoczny(plik));
+}
+
+TEST(TerminalControlCharactersTest, ToAPipeOrAFileTheBytesGoAsTheyWereRead) {
+  for (const Cel_wyjscia cel : {Cel_wyjscia::potok, Cel_wyjscia::plik}) {
+    const char* nazwa = cel == Cel_wyjscia::potok ? "a pipe" : "a file";
+    Folder_tymczasowy folder;
+    const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), tytul_sterujacy);
+    Zapisz_plik(folder / "proba1.txt", plik);
+    Opcje opcje;
+    opcje.wyjscie = cel;
+    Sesja_terminala sesja(reloader, folder.Sciezka(), opcje);
+    ASSERT_TRUE(Skonczyl(sesja, "exit 0")) << nazwa;
+    EXPECT_EQ(Widoczny(sesja.Wyjscie_programu()),
+              Widoczny(Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), tytul_sterujacy)))
+        << nazwa;
+    EXPECT_EQ(Widoczny(Czytaj_plik(folder / "proba2.txt")), Widoczny(plik)) << nazwa;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A terminal a parent left non-blocking (O_NONBLOCK on the open terminal the shell and the
+// program share, so standard output too): every wait waits, output that meets a full terminal
+// waits for it and loses nothing, and the mode is as it was at the end.
+
+TEST(TerminalNonBlockingTest, EveryWaitWaitsAndTheModeStays) {
+  for (const Przebieg* przebieg : {&builder, &reloader}) {
+    Folder_tymczasowy folder;
+    Przygotuj(folder, *przebieg);
+    const std::vector<std::string> odcinki = Oczekiwane_odcinki(*przebieg);
+    Opcje opcje;
+    opcje.bez_blokowania = true;
+    Sesja_terminala sesja(*przebieg, folder.Sciezka(), opcje);
+    for (std::size_t k = 0; k < odcinki.size(); ++k) {
+      ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k)) << przebieg->program;
+    }
+    sesja.Wyslij(klawisz);
+    ASSERT_TRUE(Skonczyl(sesja, "exit 0")) << przebieg->program;
+    EXPECT_NE(sesja.Flagi_na_koncu() & O_NONBLOCK, 0) << przebieg->program;
+  }
+}
+
+TEST(TerminalNonBlockingTest, OutputStoppedByCtrlSWaitsAndLosesNothing) {
+  Folder_tymczasowy folder;
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(builder);
+  Opcje opcje;
+  opcje.bez_blokowania = true;
+  Sesja_terminala sesja(builder, folder.Sciezka(), opcje);
+  for (std::size_t k = 0; k <= 5; ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  // Ctrl-S stops the terminal's output; the key then makes the program write to it.
+  sesja.Wyslij("\x13" + klawisz);
+  ASSERT_TRUE(sesja.Czeka_w_poll(STDOUT_FILENO, POLLOUT));
+  sesja.Wyslij("\x11");  // Ctrl-Q
+  ASSERT_TRUE(Czeka_po(sesja, odcinki[6]));
+  for (std::size_t k = 7; k < odcinki.size(); ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+  EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), Czytaj_plik(Dane("proba1.txt")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// --help, --version and a usage error answer at once: no screen clear, no change of the
+// terminal's settings, and no key read, so keys typed before stay for the shell. In the
+// background, touching the terminal would stop the program.
+
+struct Argumenty {
+  const char* nazwa;
+  const Przebieg* przebieg;
+  std::vector<std::string> argumenty;
+  bool w_tle;
+  const char* pomoc;     // the file of tests/dane it prints, or nullptr
+  std::string wyjscie;   // otherwise what it prints on standard output and error
+  int status;
+};
+void PrintTo(const Argumenty& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalArgumentsTest : public testing::TestWithParam<Argumenty> {};
+
+TEST_P(TerminalArgumentsTest, TheyTouchNeitherTheTerminalNorItsKeys) {
+  const Argumenty& przypadek = GetParam();
+  Folder_tymczasowy folder;
+  Zapisz_plik(folder / "proba1.txt", "earlier 1\n");
+  Opcje opcje;
+  opcje.argumenty = przypadek.argumenty;
+  opcje.w_tle = przypadek.w_tle;
+  opcje.wpisane = "ls\n";
+  Sesja_terminala sesja(*przypadek.przebieg, folder.Sciezka(), opcje);
+  const std::string tekst =
+      przypadek.pomoc != nullptr ? Czytaj_plik(Dane(przypadek.pomoc)) : przypadek.wyjscie;
+  EXPECT_TRUE(sesja.Odbierz(Na_terminal(tekst)));
+  EXPECT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przypadek.status)));
+  EXPECT_EQ(Widoczny(sesja.Nieprzeczytane()), Widoczny("ls\n"));
+  EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier 1\n");
+  EXPECT_EQ(folder.Zawartosc(), "proba1.txt");
+}
+
+const Argumenty argumenty[] = {
+    {"BuilderHelp", &builder, {"--help"}, false, "builder_pomoc.txt", "", 0},
+    {"ReloaderHelpInTheBackground", &reloader, {"--help"}, true, "reloader_pomoc.txt", "", 0},
+    {"BuilderVersionInTheBackground", &builder, {"--version"}, true, nullptr,
+     "catalogue_builder (katalog) " KATALOG_WERSJA "\n", 0},
+    {"ReloaderVersion", &reloader, {"--version"}, false, nullptr,
+     "catalogue_reloader (katalog) " KATALOG_WERSJA "\n", 0},
+    {"BuilderUsageError", &builder, {"--bogus"}, false, nullptr,
+     "catalogue_builder: unrecognized option '--bogus'; try 'catalogue_builder --help'\n", 2},
+    {"ReloaderUsageErrorInTheBackground", &reloader, {"proba1.txt"}, true, nullptr,
+     "catalogue_reloader: unexpected argument 'proba1.txt'; try 'catalogue_reloader --help'\n", 2},
+};
+INSTANTIATE_TEST_SUITE_P(Programy, TerminalArgumentsTest, testing::ValuesIn(argumenty),
+                         Nazwa<Argumenty>);
+
+}  // namespace
