@@ -300,6 +300,7 @@ TEST(ArgumentyTest, HelpThatCannotBeWrittenIsReported) {
 // that no file a program opens takes its number. Seen in the program's own calls, traced.
 TEST(ProgramyTest, AClosedStandardDescriptorIsFilledBeforeAnyFileIsOpened) {
   const char* const tryby[] = {"O_WRONLY", "O_RDONLY", "O_RDONLY"};
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));  // LeakSanitizer cannot run traced
   for (const Program& program : programy) {
     for (int fd = 0; fd <= 2; ++fd) {
       const std::string opis = std::string(program.nazwa) + " with fd " + std::to_string(fd) + " closed";
