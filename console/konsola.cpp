@@ -240,8 +240,8 @@ struct Sekwencja {
 
 // Terminal types that take "ESC [ H ESC [ 2 J", each also with a variant after '-' or '.'
 // (xterm-256color, screen.xterm-256color).
-const char* const typy_ansi[] = {"xterm", "screen",  "tmux",    "rxvt", "linux",  "vt100",
-                                 "vt102", "vt220",   "vt320",   "ansi", "konsole", "gnome",
+const char* const typy_ansi[] = {"xterm", "screen",    "tmux",  "rxvt", "linux",   "vt100",
+                                 "vt102", "vt220",     "vt320", "ansi", "konsole", "gnome",
                                  "putty", "alacritty", "foot",  "st",   "cygwin"};
 
 bool Typ_ansi(const char* typ) {
