@@ -11,6 +11,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,12 @@ int Bufor_zapisu::Oproznij() {
   while (od < pptr()) {
     const ssize_t zapisane = write(fd, od, static_cast<std::size_t>(pptr() - od));
     if (zapisane < 0 && errno == EINTR) continue;
+    if (zapisane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking descriptor (a terminal a parent left so) that is full: wait until it
+      // takes more, and lose nothing.
+      pollfd gotowosc = {fd, POLLOUT, 0};
+      if (poll(&gotowosc, 1, -1) >= 0 || errno == EINTR) continue;
+    }
     if (zapisane <= 0) {
       blad = zapisane < 0 ? errno : ENOSPC;
       return -1;
