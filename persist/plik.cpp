@@ -106,7 +106,6 @@ Bufor_odczytu::pos_type Bufor_odczytu::seekpos(pos_type pozycja, std::ios_base::
   return pozycja;
 }
 
-
 namespace {
 
 const char* const nie_zwykly_plik = "Not a regular file";
