@@ -222,7 +222,7 @@ TEST(ZapisTest, ANameThatCannotBeCreatedWritesNothing) {
   Tablica_obiektow tablica;
   tablica.Nadaj_mape_klas(&mapa);
   EXPECT_EQ(tablica.Zapisz((folder / "brak/o.txt").c_str()), 0);
-  EXPECT_STREQ(tablica.Podaj_przyczyne(), "No such file or directory");
+  EXPECT_EQ(tablica.Podaj_przyczyne(), "cannot open the folder '" + folder / "brak" + "': No such file or directory");
   EXPECT_EQ(folder.Zawartosc(), "");
 }
 
