@@ -213,6 +213,10 @@ TEST(ReloaderTest, AFailedReadLeavesAnEarlierProba2AsItWas) {
       "proba1.txt a folder",
       [](const Folder_tymczasowy& folder) { mkdir((folder / "proba1.txt").c_str(), 0755); },
       "Is a directory", false);
+  Sprawdz_nieudany_odczyt(
+      "proba1.txt a FIFO",
+      [](const Folder_tymczasowy& folder) { mkfifo((folder / "proba1.txt").c_str(), 0644); },
+      "Not a regular file", false);
 }
 
 TEST(ReloaderTest, AFailedReadAsAnOrdinaryUserLeavesAnEarlierProba2AsItWas) {
