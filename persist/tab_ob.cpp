@@ -288,7 +288,11 @@ std::int16_t Tablica_obiektow::Odczytaj(const char* nazwa) {
     return Niepowodzenie("a load needs a table in which nothing has been registered", 0);
   }
   Plik_do_odczytu plik(nazwa);
-  if (!plik.Otwarty()) return Niepowodzenie(nullptr, plik.Blad());
+  if (!plik.Otwarty()) {
+    // Out of memory for the read buffer, the load failed as one that ran out part way.
+    if (plik.Blad() == ENOMEM) Oznacz_niekompletna("the load of the table did not complete");
+    return Niepowodzenie(plik.Przyczyna(), plik.Blad());
+  }
   Odtworz(plik.Strumien());
   Odtworz_obiekty(plik.Strumien());
   // A read that failed, or a text that found no memory, leaves the stream bad: whatever the

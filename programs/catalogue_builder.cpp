@@ -3,6 +3,7 @@
 #include <iostream>
 #include <new>
 
+#include "argumenty.h"
 #include "konsola.h"
 #include "m_bibl.h"
 #include "proces.h"
@@ -14,26 +15,36 @@ namespace {
 
 const char* const plik_katalogu = "proba1.txt";
 
+const Opis_programu opis = {
+    "catalogue_builder", "",
+    "Builds a small library catalogue of four titles and five copies, lists it, sorts and\n"
+    "searches it, removes a copy, and saves it to proba1.txt in the current folder; an earlier\n"
+    "proba1.txt is replaced only once the new file is complete. On a terminal it clears the\n"
+    "screen and waits for a key after each element it lists and once at the end.\n"};
+
 // Saves Zasoby and Pozycje with their elements to the object file; 1 on success. A failure is
 // told on standard error, never on standard output.
 int Zapisz_katalog(Tablica_obiektow& tablica_obiektow, Mapa_bibl* mapa_bibl) {
   if (mapa_bibl == nullptr) {
-    std::cerr << "catalogue_builder: cannot write " << plik_katalogu << ": out of memory\n";
+    std::cerr << opis.nazwa << ": cannot write " << plik_katalogu << ": out of memory\n";
     return 0;
   }
   tablica_obiektow.Nadaj_mape_klas(mapa_bibl);
   Zasoby.Zarejestruj_w_tablicy(&tablica_obiektow);
   Pozycje.Zarejestruj_w_tablicy(&tablica_obiektow);
   if (tablica_obiektow.Zapisz(plik_katalogu)) return 1;
-  std::cerr << "catalogue_builder: cannot write " << plik_katalogu << ": "
+  std::cerr << opis.nazwa << ": cannot write " << plik_katalogu << ": "
             << tablica_obiektow.Podaj_przyczyne() << '\n';
   return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   Przygotuj_proces();
+  if (const int status = Bez_argumentow(argc, argv, opis); status >= 0) {
+    return Zakoncz_wyjscie(opis.nazwa) ? status : 1;
+  }
   Wyczysc_ekran();
 
   Wstaw_tytul("Tytul4", "4", "4");
@@ -71,6 +82,6 @@ int main() {
   Oproznij_rejestry();
   Czekaj_na_klawisz();
   delete mapa_bibl;
-  const int wypisany = Zakoncz_wyjscie("catalogue_builder");
+  const int wypisany = Zakoncz_wyjscie(opis.nazwa);
   return zapisany && wypisany ? 0 : 1;
 }

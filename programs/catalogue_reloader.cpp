@@ -1,8 +1,12 @@
 // catalogue_reloader: reads the catalogue back from proba1.txt, lists it and writes it again to
 // proba2.txt.
+#include <cerrno>
 #include <iostream>
 #include <new>
 
+#include <sys/stat.h>
+
+#include "argumenty.h"
 #include "konsola.h"
 #include "m_bibl.h"
 #include "proces.h"
@@ -14,18 +18,35 @@ namespace {
 const char* const plik_wejscia = "proba1.txt";
 const char* const plik_wyjscia = "proba2.txt";
 
+const Opis_programu opis = {
+    "catalogue_reloader", "",
+    "Reads the catalogue that catalogue_builder saved to proba1.txt in the current folder, lists\n"
+    "its titles and copies, and writes the same catalogue to proba2.txt; an earlier proba2.txt\n"
+    "is replaced only once the new file is complete. On a terminal it clears the screen and\n"
+    "waits for a key after each element it lists and once at the end.\n"};
+
 void Zglos(const char* czynnosc, const char* plik, const char* przyczyna) {
-  std::cerr << "catalogue_reloader: cannot " << czynnosc << ' ' << plik << ": " << przyczyna
+  std::cerr << opis.nazwa << ": cannot " << czynnosc << ' ' << plik << ": " << przyczyna
             << '\n';
+}
+
+// Whether the name plik is taken in the current folder: by a file of any type or a link, a
+// dangling one too. A name that cannot be looked up counts as taken.
+bool Nazwa_zajeta(const char* plik) {
+  struct stat stan;
+  return lstat(plik, &stan) == 0 || errno != ENOENT;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   Przygotuj_proces();
+  if (const int status = Bez_argumentow(argc, argv, opis); status >= 0) {
+    return Zakoncz_wyjscie(opis.nazwa) ? status : 1;
+  }
   Wyczysc_ekran();
 
-  int udany = 1;
+  int udany = 1;  // also: the catalogue was read
   Tablica_obiektow tablica_obiektow;
   Mapa_bibl* mapa_bibl = new (std::nothrow) Mapa_bibl(Zasoby, Pozycje, Rezerwacje);
   if (mapa_bibl == nullptr) {
@@ -43,7 +64,10 @@ int main() {
   std::cout << "\nPozycje" << std::endl << Pozycje << std::endl;
 
   // The table is written as the load left it: same entries, same order, nothing registered.
-  if (mapa_bibl != nullptr && !tablica_obiektow.Zapisz(plik_wyjscia)) {
+  // After a failed read, an earlier proba2.txt is kept as it is, as cp keeps its destination;
+  // only a folder without one gets the catalogue that was read (empty without proba1.txt).
+  const bool zapisac = mapa_bibl != nullptr && (udany || !Nazwa_zajeta(plik_wyjscia));
+  if (zapisac && !tablica_obiektow.Zapisz(plik_wyjscia)) {
     Zglos("write", plik_wyjscia, tablica_obiektow.Podaj_przyczyne());
     udany = 0;
   }
@@ -51,6 +75,6 @@ int main() {
   Oproznij_rejestry();
   Czekaj_na_klawisz();
   delete mapa_bibl;
-  if (!Zakoncz_wyjscie("catalogue_reloader")) udany = 0;
+  if (!Zakoncz_wyjscie(opis.nazwa)) udany = 0;
   return udany ? 0 : 1;
 }

@@ -631,7 +631,7 @@ TEST_F(ZapisTest, WhatCannotBeWrittenWholeIsNotWrittenAtAll) {
 TEST_F(ZapisTest, ANameThatCannotBeCreatedWritesNothing) {
   Folder_tymczasowy folder;
   EXPECT_EQ(tablica.Zapisz((folder / "brak/o.txt").c_str()), 0);
-  EXPECT_STREQ(tablica.Podaj_przyczyne(), "No such file or directory");
+  EXPECT_EQ(tablica.Podaj_przyczyne(), "cannot open the folder '" + folder / "brak" + "': No such file or directory");
   EXPECT_EQ(folder.Zawartosc(), "");
 }
 

@@ -1,0 +1,53 @@
+// --help, --version and usage errors, as command-line programs commonly answer them.
+#include "argumenty.h"
+
+#include <cstring>
+#include <iostream>
+
+#ifndef KATALOG_WERSJA
+#error "KATALOG_WERSJA, the version of the build, must be defined"
+#endif
+
+namespace {
+
+int Blad_uzycia(const Opis_programu& opis, const char* co, const char* argument) {
+  std::cerr << opis.nazwa << ": " << co << " '" << argument << "'; try '" << opis.nazwa
+            << " --help'\n";
+  return 2;
+}
+
+}  // namespace
+
+int Czytaj_argumenty(int argc, char** argv, const Opis_programu& opis,
+                     std::vector<const char*>& pliki) {
+  bool opcje = true;  // until "--"
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (!opcje || argument[0] != '-' || argument[1] == '\0') {
+      pliki.push_back(argument);
+    } else if (std::strcmp(argument, "--") == 0) {
+      opcje = false;
+    } else if (std::strcmp(argument, "--help") == 0) {
+      std::cout << "Usage: " << opis.nazwa << (*opis.uzycie != '\0' ? " " : "") << opis.uzycie
+                << "\n"
+                << opis.opis << "\n"
+                << "  --help     print this help and exit\n"
+                << "  --version  print the version and exit\n";
+      return 0;
+    } else if (std::strcmp(argument, "--version") == 0) {
+      std::cout << opis.nazwa << " (katalog) " << KATALOG_WERSJA << "\n";
+      return 0;
+    } else {
+      return Blad_uzycia(opis, "unrecognized option", argument);
+    }
+  }
+  return -1;
+}
+
+int Bez_argumentow(int argc, char** argv, const Opis_programu& opis) {
+  std::vector<const char*> pliki;
+  const int status = Czytaj_argumenty(argc, argv, opis, pliki);
+  if (status >= 0) return status;
+  if (!pliki.empty()) return Blad_uzycia(opis, "unexpected argument", pliki.front());
+  return -1;
+}
