@@ -55,7 +55,8 @@ class Format_wezla : public Format_PDC_obiektow<Wezel> {
   }
   void Zachowaj_powiazania(std::ostream& plik_wy) override {
     Zachowaj_etykiete(plik_wy, "Poprzedni");
-    Zachowaj_ID(plik_wy, pdc_obiekt->poprzedni != nullptr ? pdc_obiekt->poprzedni->Podaj_obiekt_ID() : -1);
+    Zachowaj_ID(plik_wy, pdc_obiekt->poprzedni != nullptr ? pdc_obiekt->poprzedni->Podaj_obiekt_ID()
+                                                          : std::int16_t{-1});
   }
   void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) override {
     if (Odtworz_etykiete(plik_we, "Poprzedni")) {
