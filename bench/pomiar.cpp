@@ -23,8 +23,14 @@ KATALOG_BENCH_GRUPY
 namespace {
 
 std::string folder;
+int przerwane = 0;  // runs stopped by Przerwij
 
 }  // namespace
+
+void Przerwij(benchmark::State& state, const char* przyczyna) {
+  state.SkipWithError(przyczyna);
+  ++przerwane;
+}
 
 std::string Sciezka(const std::string& nazwa) { return folder + "/" + nazwa; }
 
@@ -99,5 +105,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::error_code blad;
   std::filesystem::remove_all(wzor, blad);
+  if (pomiar::przerwane != 0) {
+    std::fprintf(stderr, "katalog_bench: %d runs failed their check\n", pomiar::przerwane);
+    return 1;
+  }
   return 0;
 }

@@ -90,6 +90,10 @@ Zbior& Graf(int n);
 // that is neither a floor nor another library's must grow linearly.
 void Na_rozmiarach(benchmark::internal::Benchmark* b);
 
+// Stops the run of a benchmark that failed its check, with the reason; katalog_bench then exits
+// with status 1 once every benchmark has run.
+void Przerwij(benchmark::State& state, const char* przyczyna);
+
 // The time of parts of an iteration, for benchmarks with manual time.
 class Stoper {
  public:

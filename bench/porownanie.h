@@ -206,7 +206,7 @@ int Zgodne(const Graf<L>& a, const Graf<L>& b) {
 template <class L, class O>
 void Zapis(benchmark::State& state, const O* wzor, const std::string& cel) {
   if (wzor == nullptr) {
-    state.SkipWithError("the 100-object table could not be made");
+    Przerwij(state, "the 100-object table could not be made");
     return;
   }
   for (auto _ : state) L::Zapisz(*wzor, cel);
@@ -217,7 +217,7 @@ void Zapis(benchmark::State& state, const O* wzor, const std::string& cel) {
 template <class L, class O>
 void Odczyt(benchmark::State& state, const O* wzor, const std::string& plik) {
   if (wzor == nullptr) {
-    state.SkipWithError("the 100-object table could not be made");
+    Przerwij(state, "the 100-object table could not be made");
     return;
   }
   try {
@@ -230,12 +230,12 @@ void Odczyt(benchmark::State& state, const O* wzor, const std::string& plik) {
       stoper.Stop();
       state.SetIterationTime(stoper.Sekundy());
       if (!Zgodne(*wzor, wczytany)) {
-        state.SkipWithError("the load did not give back what was saved");
+        Przerwij(state, "the load did not give back what was saved");
         break;
       }
     }
   } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
+    Przerwij(state, e.what());
   }
 }
 

@@ -26,8 +26,15 @@ Zbior& Wg_rozmiaru(const benchmark::State& state) { return Graf(static_cast<int>
 Zbior* Przygotuj(benchmark::State& state, Wybor wybor) {
   Zbior& zbior = wybor(state);
   if (zbior.Blad() == nullptr) return &zbior;
-  state.SkipWithError(zbior.Blad());
+  Przerwij(state, zbior.Blad());
   return nullptr;
+}
+
+// Ends the run of a benchmark that wrote cel: cel must hold the set's file byte for byte.
+void Sprawdz_zapis(benchmark::State& state, const Zbior& z, const std::string& cel) {
+  if (!state.error_occurred() && Przeczytaj_plik(cel) != z.Bajty()) {
+    Przerwij(state, "the file written is not the set's file");
+  }
 }
 
 // Registration alone: a new table of the set's capacity, given the class map and the objects.
@@ -38,7 +45,7 @@ void BM_Register(benchmark::State& state, Wybor wybor) {
     Tablica_obiektow tablica(z->Pojemnosc());
     z->Zarejestruj(tablica);
     if (tablica.Podaj_ile() != z->Obiekty()) {
-      state.SkipWithError("the table did not take every object");
+      Przerwij(state, "the table did not take every object");
       break;
     }
   }
@@ -53,11 +60,11 @@ void BM_Save(benchmark::State& state, Wybor wybor) {
     Tablica_obiektow tablica(z->Pojemnosc());
     z->Zarejestruj(tablica);
     if (!tablica.Zapisz(cel.c_str())) {
-      state.SkipWithError(tablica.Podaj_przyczyne());
-      return;
+      Przerwij(state, tablica.Podaj_przyczyne());
+      break;
     }
   }
-  if (Przeczytaj_plik(cel) != z->Bajty()) state.SkipWithError("the save wrote other bytes");
+  Sprawdz_zapis(state, *z, cel);
 }
 
 // Manual time: a new table of the set's capacity and Odczytaj of the set's file, into empty
@@ -78,7 +85,7 @@ void BM_Load(benchmark::State& state, Wybor wybor) {
     const int caly = wczytany && z->Wczytany_caly(tablica);
     z->Oproznij();
     if (!caly) {
-      state.SkipWithError("Odczytaj did not read the set back");
+      Przerwij(state, "Odczytaj did not read the set back");
       break;
     }
   }
@@ -94,7 +101,7 @@ void BM_FloorOneRead(benchmark::State& state, Wybor wybor) {
     const ssize_t przeczytane = fd >= 0 ? read(fd, bufor.data(), bufor.size()) : -1;
     if (fd >= 0) close(fd);
     if (przeczytane != static_cast<ssize_t>(z->Bajty().size())) {
-      state.SkipWithError("the one read of the file failed");
+      Przerwij(state, "the one read of the file failed");
       break;
     }
     benchmark::DoNotOptimize(bufor.data());
@@ -120,10 +127,11 @@ void BM_FloorLineFlush(benchmark::State& state, Wybor wybor) {
   for (auto _ : state) {
     Plik_zastepczy plik(cel.c_str());
     if (!plik.Otwarty() || !Zapisz_wierszami(plik.Strumien(), *z) || !plik.Zatwierdz()) {
-      state.SkipWithError("the line-by-line write through Plik_zastepczy failed");
+      Przerwij(state, "the line-by-line write through Plik_zastepczy failed");
       break;
     }
   }
+  Sprawdz_zapis(state, *z, cel);
 }
 
 // The same lines written in place: create or truncate, the writes, close. Its difference from
@@ -139,10 +147,11 @@ void BM_FloorLineFlushPlain(benchmark::State& state, Wybor wybor) {
     std::ostream strumien(&bufor);
     const int zapisany = fd >= 0 && Zapisz_wierszami(strumien, *z);
     if (fd < 0 || close(fd) != 0 || !zapisany) {
-      state.SkipWithError("the line-by-line write in place failed");
+      Przerwij(state, "the line-by-line write in place failed");
       break;
     }
   }
+  Sprawdz_zapis(state, *z, cel);
 }
 
 struct Krok {
