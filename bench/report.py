@@ -69,7 +69,7 @@ def medians(run):
 def iqr(values):
     if len(values) < 2:
         return 0.0
-    q = statistics.quantiles(values, n=4)
+    q = statistics.quantiles(values, n=4, method="inclusive")
     return (q[2] - q[0]) / statistics.median(values)
 
 
@@ -107,9 +107,10 @@ def scale_ops(meds):
 
 
 def slopes(points):
-    """The log-log slope between each pair of neighbouring sizes: 1 is linear."""
+    """{(a, b): the log-log slope from size a to the next size measured, b}: 1 is linear."""
     sizes = sorted(points)
-    return [math.log(points[b] / points[a]) / math.log(b / a) for a, b in zip(sizes, sizes[1:])]
+    return {(a, b): math.log(points[b] / points[a]) / math.log(b / a)
+            for a, b in zip(sizes, sizes[1:])}
 
 
 def table(header, rows):
@@ -160,7 +161,8 @@ def print_targets(runs):
     for op in ops:
         if op.startswith(OTHERS):
             continue
-        per_fs = [[max(slopes(scale_ops(medians(r)).get(op, {})), default=None) for r in runs[fs]]
+        per_fs = [[max(slopes(scale_ops(medians(r)).get(op, {})).values(), default=None)
+                   for r in runs[fs]]
                   for fs in systems]
         rows.append([f"Scale/{op}: largest log-log slope between neighbouring n, at most "
                      f"{SLOPE_LIMIT:g}"] + [summary(v, fmt_ratio) for v in per_fs] +
@@ -211,8 +213,9 @@ def print_scaling(runs):
                 ts = [pt[n] / n for pt in points if n in pt]
                 row.append(fmt_time(statistics.median(ts)) if ts else "-")
             run_slopes = [slopes(pt) for pt in points]
-            row += [fmt_ratio(statistics.median(s[i] for s in run_slopes if len(s) > i))
-                    for i in range(len(sizes) - 1)]
+            for pair in zip(sizes, sizes[1:]):
+                values = [s[pair] for s in run_slopes if pair in s]
+                row.append(fmt_ratio(statistics.median(values)) if values else "-")
             rows.append(row)
         print(f"On {fs}:\n")
         table(["Operation"] + [f"n = {n}" for n in sizes] +

@@ -78,12 +78,13 @@ cpu_model="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //' |
 
 IFS=: read -r -a folder_list <<<"$folders"
 for run in $(seq "$runs"); do
-  for folder in "${folder_list[@]}"; do
+  for k in "${!folder_list[@]}"; do
+    folder="${folder_list[$k]}"
     fs="$(df --output=fstype "$folder" | tail -1) ($folder)"
     say "run $run of $runs in $folder, $fs: $repetitions repetitions of ${min_time}s each, interleaved"
     context="run=$run,file_system=$fs,cpu_model=$cpu_model,nproc=$(nproc),kernel=$(uname -r)"
     context+=",pinned_to=${cpu:-none},min_time=$min_time"
-    out="$results/$run-$(basename "$folder").json"
+    out="$results/$run-$k.json"  # the report takes the file systems in this order
     KATALOG_BENCH_DIR="$folder" "${pin[@]}" "$build/bench/katalog_bench" \
       --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
       --benchmark_min_time="$min_time" --benchmark_enable_random_interleaving=true \

@@ -1,0 +1,157 @@
+"""Checks of the benchmarks themselves (ctest -L bench): the report computes the figures it says
+it does, and the floor of a save makes the very system calls of a save.
+
+KATALOG_BENCH names katalog_bench; without it, or without strace, the floor's check is skipped.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+from collections import Counter
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def repetitions(name, times_us):
+    return [{"run_name": name, "run_type": "iteration", "real_time": t, "time_unit": "us"}
+            for t in times_us]
+
+
+def context(run, fs, load):
+    return {"run": str(run), "file_system": fs, "cpu_model": "CPU", "nproc": "2", "kernel": "6",
+            "pinned_to": "1", "min_time": "0.1", "mhz_per_cpu": 1000, "host_name": "h",
+            "load_avg": [load, 0, 0], "date": "2026-01-0%d" % run, "library_build_type": "debug"}
+
+
+class ReportTest(unittest.TestCase):
+    """Two file systems, three runs each; every time is chosen so that each figure is known."""
+
+    def report(self, extra=()):
+        with tempfile.TemporaryDirectory() as folder:
+            for run, floor in enumerate((5.0, 4.0, 5.5), start=1):
+                for k, (fs, slow) in enumerate((("tmpfs (/a)", 1.0), ("ext4 (/b)", 2.0))):
+                    benchmarks = (
+                        # Load/Table100: median 20 us in every run, whatever the outliers.
+                        repetitions("Load/Table100/manual_time", [20, 19, 21, 100, 20]) +
+                        repetitions("Floor/OneRead/Table100/real_time", [floor] * 3) +
+                        repetitions("Boost/Load/Table100/manual_time", [50 * slow] * 3) +
+                        # Scale/Load grows linearly, Scale/Register as n^1.5 from 1000 on.
+                        repetitions("Scale/Load/100/manual_time", [1] * 3) +
+                        repetitions("Scale/Load/1000/manual_time", [10] * 3) +
+                        repetitions("Scale/Register/100/real_time", [1] * 3) +
+                        repetitions("Scale/Register/1000/real_time", [10] * 3) +
+                        repetitions("Scale/Register/10000/real_time", [10 * 10 ** 1.5] * 3) +
+                        repetitions("Scale/Boost/Load/100/manual_time", [1] * 3) +
+                        repetitions("Scale/Boost/Load/1000/manual_time", [100] * 3) +
+                        list(extra))
+                    name = os.path.join(folder, f"{run}-{k}.json")
+                    with open(name, "w", encoding="utf-8") as f:
+                        json.dump({"context": context(run, fs, run / 2), "benchmarks": benchmarks}, f)
+                with open(os.path.join(folder, f"{run}.rss"), "w", encoding="utf-8") as f:
+                    f.write(f"trivial_iostream 1000 0 100\ncatalogue_builder {1000 + 50 * run} 0 100\n"
+                            "catalogue_reloader 1200 0 100\n")
+            result = subprocess.run([sys.executable, os.path.join(HERE, "report.py"), folder],
+                                    capture_output=True, text=True, check=False)
+        return result.returncode, result.stdout
+
+    def rows(self, output, start):
+        return [line for line in output.splitlines() if line.startswith("| " + start)]
+
+    def test_targets(self):
+        status, output = self.report()
+        self.assertEqual(status, 0, output)
+        cases = (
+            # The median of the runs' ratios (4, 5, 3.636), with the lowest and highest run.
+            ("load of Table100 / one read() of its file",
+             "| load of Table100 / one read() of its file, at most 4.5 | 4.000 (3.636 to 5.000) | "
+             "4.000 (3.636 to 5.000) | yes (runs: 2/3, 2/3) |"),
+            ("load of Table100 / Boost",
+             "| load of Table100 / Boost text-archive load, at most 0.5 | 0.400 (0.400 to 0.400) | "
+             "0.200 (0.200 to 0.200) | yes (runs: 3/3, 3/3) |"),
+            ("load of Table100 / cereal",
+             "| load of Table100 / cereal portable-binary load, at most 0.75 | - | - | not measured |"),
+            ("Scale/Load:",
+             "| Scale/Load: largest log-log slope between neighbouring n, at most 1.15 | "
+             "1.000 (1.000 to 1.000) | 1.000 (1.000 to 1.000) | yes (runs: 3/3, 3/3) |"),
+            ("Scale/Register:",
+             "| Scale/Register: largest log-log slope between neighbouring n, at most 1.15 | "
+             "1.500 (1.500 to 1.500) | 1.500 (1.500 to 1.500) | NO (runs: 0/3, 0/3) |"),
+            ("catalogue_builder",
+             "| catalogue_builder | 1100 (1050 to 1150) | 1.100 (1.050 to 1.150) | "
+             "yes (runs: 2/3) | 3 |"),
+        )
+        for start, expected in cases:
+            self.assertEqual(self.rows(output, start), [expected], start)
+        # Another library's growth is shown, but is no target of ours.
+        self.assertNotIn("Scale/Boost/Load: largest", output)
+
+    def test_times_and_scaling(self):
+        _, output = self.report()
+        cases = (
+            # IQR: the quartiles 20 and 21 of 19, 20, 20, 21, 100, over the median 20.
+            ("Load/Table100", "| Load/Table100 | 20 us (20 us to 20 us) | 5% | 20 us (20 us to 20 us) | 5% |"),
+        )
+        for start, expected in cases:
+            self.assertEqual(self.rows(output, start), [expected], start)
+        # Per object, and the slopes; one table for each file system.
+        self.assertEqual(self.rows(output, "Scale/Register |"),
+                         ["| Scale/Register | 10 ns | 10 ns | 31.6 ns | 1.000 | 1.500 |"] * 2)
+        self.assertEqual(self.rows(output, "Scale/Load |"),
+                         ["| Scale/Load | 10 ns | 10 ns | - | 1.000 | - |"] * 2)
+        self.assertIn("- load average over 1 minute at the start of each run: 0.50 to 1.50 "
+                      "(median 1.00)", output)
+        self.assertIn("3 whole runs on each of tmpfs (/a), ext4 (/b)", output)
+
+    def test_a_failed_check_fails_the_report(self):
+        failed = {"run_name": "Save/Table100/real_time", "run_type": "iteration",
+                  "error_occurred": True, "error_message": "the save wrote other bytes"}
+        status, output = self.report([failed])
+        self.assertEqual(status, 1)
+        self.assertIn("ERROR: Save/Table100: the save wrote other bytes", output)
+
+
+class FloorTest(unittest.TestCase):
+    """Counts, with strace, the calls of each iteration of a save and of its floor."""
+
+    CALLS = ("write", "fsync", "linkat", "renameat", "renameat2")
+
+    def calls_per_run(self, pattern):
+        with tempfile.TemporaryDirectory() as folder:
+            log = os.path.join(folder, "strace.log")
+            result = subprocess.run(
+                ["strace", "-f", "-o", log, "-e", "trace=" + ",".join(self.CALLS),
+                 os.environ["KATALOG_BENCH"], f"--benchmark_filter=^{pattern}$",
+                 "--benchmark_min_time=0.001", "--benchmark_format=json"],
+                capture_output=True, text=True, check=True, env={**os.environ, "KATALOG_BENCH_DIR": folder})
+            iterations = json.loads(result.stdout)["benchmarks"][0]["iterations"]
+            counts = Counter()
+            with open(log, encoding="utf-8") as f:
+                for line in f:
+                    call = re.match(r"\d+ +(\w+)\(([^,]*)", line)
+                    if call and call[1] in self.CALLS and not (call[1] == "write" and call[2] in ("0", "1", "2")):
+                        counts[call[1]] += 1
+        return counts, iterations
+
+    @unittest.skipUnless(os.environ.get("KATALOG_BENCH"), "KATALOG_BENCH does not name katalog_bench")
+    def test_the_floor_makes_the_calls_of_a_save(self):
+        if subprocess.run(["sh", "-c", "command -v strace"], capture_output=True).returncode != 0:
+            self.skipTest("strace is missing")
+        # The set-up alone (the table built, saved and loaded once): the one-read floor writes
+        # nothing of its own.
+        setup, _ = self.calls_per_run("Floor/OneRead/Table100/real_time")
+        per_iteration = {}
+        for pattern in ("Save/Table100/real_time", "Floor/LineFlush/Table100/real_time"):
+            counts, iterations = self.calls_per_run(pattern)
+            per_iteration[pattern] = {c: (counts[c] - setup[c]) / iterations for c in self.CALLS}
+        save, floor = per_iteration.values()
+        self.assertEqual(save, floor)
+        self.assertEqual(save["fsync"], 2)
+        self.assertEqual(save["write"], setup["write"])  # one save's writes: one per line
+
+
+if __name__ == "__main__":
+    unittest.main()
