@@ -17,8 +17,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def repetitions(name, times_us):
-    return [{"run_name": name, "run_type": "iteration", "real_time": t, "time_unit": "us"}
-            for t in times_us]
+    return [{"run_name": name + "/manual_time", "run_type": "iteration", "real_time": t,
+             "time_unit": "us"} for t in times_us]
+
+
+def ratios(a, b, values, limit=None, difference=0.0):
+    counters = {"difference": difference} if limit is None else {"difference": difference,
+                                                                  "limit": limit}
+    return [{**r, "ratio": v, **counters}
+            for r, v in zip(repetitions(f"Ratio/{a}/over/{b}", [1] * len(values)), values)]
 
 
 def context(run, fs, load):
@@ -28,25 +35,29 @@ def context(run, fs, load):
 
 
 class ReportTest(unittest.TestCase):
-    """Two file systems, three runs each; every time is chosen so that each figure is known."""
+    """Two file systems, three runs each; every figure is chosen so that it is known."""
 
     def report(self, extra=()):
         with tempfile.TemporaryDirectory() as folder:
-            for run, floor in enumerate((5.0, 4.0, 5.5), start=1):
-                for k, (fs, slow) in enumerate((("tmpfs (/a)", 1.0), ("ext4 (/b)", 2.0))):
+            for run, floor in enumerate((4.0, 5.0, 40 / 11), start=1):
+                for k, (fs, boost) in enumerate((("tmpfs (/a)", 0.4), ("ext4 (/b)", 0.2))):
                     benchmarks = (
-                        # Load/Table100: median 20 us in every run, whatever the outliers.
-                        repetitions("Load/Table100/manual_time", [20, 19, 21, 100, 20]) +
-                        repetitions("Floor/OneRead/Table100/real_time", [floor] * 3) +
-                        repetitions("Boost/Load/Table100/manual_time", [50 * slow] * 3) +
-                        # Scale/Load grows linearly, Scale/Register as n^1.5 from 1000 on.
-                        repetitions("Scale/Load/100/manual_time", [1] * 3) +
-                        repetitions("Scale/Load/1000/manual_time", [10] * 3) +
-                        repetitions("Scale/Register/100/real_time", [1] * 3) +
-                        repetitions("Scale/Register/1000/real_time", [10] * 3) +
-                        repetitions("Scale/Register/10000/real_time", [10 * 10 ** 1.5] * 3) +
-                        repetitions("Scale/Boost/Load/100/manual_time", [1] * 3) +
-                        repetitions("Scale/Boost/Load/1000/manual_time", [100] * 3) +
+                        # Load/Table100: median 20 us in every run, whatever the outlier.
+                        repetitions("Load/Table100", [20, 19, 21, 100, 20]) +
+                        repetitions("Scale/Register/100", [1] * 3) +
+                        repetitions("Scale/Register/1000", [10] * 3) +
+                        repetitions("Scale/Register/10000", [10 * 10 ** 1.5] * 3) +
+                        repetitions("Scale/Boost/Load/100", [2] * 3) +
+                        # Each run's ratio is the median of its repetitions.
+                        ratios("Load/Table100", "Floor/OneRead/Table100",
+                               [floor - 0.1, floor, 50], 4.5) +
+                        ratios("Load/Table100", "Boost/Load/Table100", [boost] * 2, 0.5) +
+                        # Linear from 100 to 1000, then as n^1.5.
+                        ratios("Scale/Load/1000", "Scale/Load/100", [10], 10 ** 1.15) +
+                        ratios("Scale/Register/10000", "Scale/Register/1000", [10 ** 1.5],
+                               10 ** 1.15) +
+                        ratios("Floor/LineFlush/Table100", "Floor/LineFlush/Plain/Table100",
+                               [1.5], difference=300e-6) +
                         list(extra))
                     name = os.path.join(folder, f"{run}-{k}.json")
                     with open(name, "w", encoding="utf-8") as f:
@@ -61,57 +72,46 @@ class ReportTest(unittest.TestCase):
     def rows(self, output, start):
         return [line for line in output.splitlines() if line.startswith("| " + start)]
 
-    def test_targets(self):
+    def test_rows(self):
         status, output = self.report()
         self.assertEqual(status, 0, output)
+        both = " | {0} | {0} | "
         cases = (
             # The median of the runs' ratios (4, 5, 3.636), with the lowest and highest run.
-            ("load of Table100 / one read() of its file",
-             "| load of Table100 / one read() of its file, at most 4.5 | 4.000 (3.636 to 5.000) | "
-             "4.000 (3.636 to 5.000) | yes (runs: 2/3, 2/3) |"),
-            ("load of Table100 / Boost",
-             "| load of Table100 / Boost text-archive load, at most 0.5 | 0.400 (0.400 to 0.400) | "
+            ("Load/Table100 / Floor/OneRead/Table100, at most 4.5" +
+             both.format("4.000 (3.636 to 5.000)") + "yes (runs: 2/3, 2/3) |"),
+            ("Load/Table100 / Boost/Load/Table100, at most 0.5 | 0.400 (0.400 to 0.400) | "
              "0.200 (0.200 to 0.200) | yes (runs: 3/3, 3/3) |"),
-            ("load of Table100 / cereal",
-             "| load of Table100 / cereal portable-binary load, at most 0.75 | - | - | not measured |"),
-            ("Scale/Load:",
-             "| Scale/Load: largest log-log slope between neighbouring n, at most 1.15 | "
-             "1.000 (1.000 to 1.000) | 1.000 (1.000 to 1.000) | yes (runs: 3/3, 3/3) |"),
-            ("Scale/Register:",
-             "| Scale/Register: largest log-log slope between neighbouring n, at most 1.15 | "
-             "1.500 (1.500 to 1.500) | 1.500 (1.500 to 1.500) | NO (runs: 0/3, 0/3) |"),
-            ("catalogue_builder",
-             "| catalogue_builder | 1100 (1050 to 1150) | 1.100 (1.050 to 1.150) | "
-             "yes (runs: 2/3) | 3 |"),
-        )
-        for start, expected in cases:
-            self.assertEqual(self.rows(output, start), [expected], start)
-        # Another library's growth is shown, but is no target of ours.
-        self.assertNotIn("Scale/Boost/Load: largest", output)
-
-    def test_times_and_scaling(self):
-        _, output = self.report()
-        cases = (
+            # A growth by the factor t(b) / t(a) shown as its log-log slope.
+            ("Scale/Load: log-log slope from 100 to 1000, at most 1.15" +
+             both.format("1.000 (1.000 to 1.000)") + "yes (runs: 3/3, 3/3) |"),
+            ("Scale/Register: log-log slope from 1000 to 10000, at most 1.15" +
+             both.format("1.500 (1.500 to 1.500)") + "NO (runs: 0/3, 0/3) |"),
+            ("Floor/LineFlush/Table100 / Floor/LineFlush/Plain/Table100" +
+             both.format("1.500 (1.500 to 1.500); 300 us (300 us to 300 us)")[:-1]),
             # IQR: the quartiles 20 and 21 of 19, 20, 20, 21, 100, over the median 20.
-            ("Load/Table100", "| Load/Table100 | 20 us (20 us to 20 us) | 5% | 20 us (20 us to 20 us) | 5% |"),
+            "Load/Table100" + both.format("20 us (20 us to 20 us) | 5%")[:-1],
+            # The peaks' ratios 1.05, 1.1 and 1.15: the median meets the target.
+            "catalogue_builder | 1100 (1050 to 1150) | 1.100 (1.050 to 1.150) | yes (runs: 2/3) | 3 |",
         )
-        for start, expected in cases:
-            self.assertEqual(self.rows(output, start), [expected], start)
-        # Per object, and the slopes; one table for each file system.
+        for expected in cases:
+            start = expected[:expected.index(" |")]
+            self.assertEqual(self.rows(output, start + " |"), ["| " + expected], start)
+        # Per object, one table for each file system.
         self.assertEqual(self.rows(output, "Scale/Register |"),
-                         ["| Scale/Register | 10 ns | 10 ns | 31.6 ns | 1.000 | 1.500 |"] * 2)
-        self.assertEqual(self.rows(output, "Scale/Load |"),
-                         ["| Scale/Load | 10 ns | 10 ns | - | 1.000 | - |"] * 2)
+                         ["| Scale/Register | 10 ns | 10 ns | 31.6 ns |"] * 2)
+        self.assertEqual(self.rows(output, "Scale/Boost/Load |"),
+                         ["| Scale/Boost/Load | 20 ns | - | - |"] * 2)
         self.assertIn("- load average over 1 minute at the start of each run: 0.50 to 1.50 "
                       "(median 1.00)", output)
         self.assertIn("3 whole runs on each of tmpfs (/a), ext4 (/b)", output)
 
     def test_a_failed_check_fails_the_report(self):
-        failed = {"run_name": "Save/Table100/real_time", "run_type": "iteration",
-                  "error_occurred": True, "error_message": "the save wrote other bytes"}
+        failed = {"run_name": "Save/Table100/manual_time", "run_type": "iteration",
+                  "error_occurred": True, "error_message": "the file written is not the set's"}
         status, output = self.report([failed])
         self.assertEqual(status, 1)
-        self.assertIn("ERROR: Save/Table100: the save wrote other bytes", output)
+        self.assertIn("ERROR: Save/Table100: the file written is not the set's", output)
 
 
 class FloorTest(unittest.TestCase):
@@ -142,9 +142,9 @@ class FloorTest(unittest.TestCase):
             self.skipTest("strace is missing")
         # The set-up alone (the table built, saved and loaded once): the one-read floor writes
         # nothing of its own.
-        setup, _ = self.calls_per_run("Floor/OneRead/Table100/real_time")
+        setup, _ = self.calls_per_run("Floor/OneRead/Table100/manual_time")
         per_iteration = {}
-        for pattern in ("Save/Table100/real_time", "Floor/LineFlush/Table100/real_time"):
+        for pattern in ("Save/Table100/manual_time", "Floor/LineFlush/Table100/manual_time"):
             counts, iterations = self.calls_per_run(pattern)
             per_iteration[pattern] = {c: (counts[c] - setup[c]) / iterations for c in self.CALLS}
         save, floor = per_iteration.values()

@@ -1,13 +1,17 @@
-// Entry point of katalog_bench, the scratch folder and the part of every set of objects that
-// does not depend on its classes.
+// Entry point of katalog_bench: the benchmarks added by the groups, the ratios measured in pairs,
+// the scratch folder, and the part of every set of objects that does not depend on its classes.
 #include "pomiar.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
+
+#include <benchmark/benchmark.h>
 
 #include "mapa_kl.h"
 #include "tab_ob.h"
@@ -22,14 +26,111 @@ KATALOG_BENCH_GRUPY
 
 namespace {
 
+// The ratios held against a target. Each is measured by a benchmark of its own,
+// "Ratio/A/over/B", that does A and B in turn, so that both meet the machine in the same state
+// (a shared machine slows every operation by half, and back, from one second to the next), and
+// reports the ratio of their total times, the mean difference, and the target.
+// Dodaj_skale adds to them the growth of every linear operation from one size to the next.
+struct Para {
+  std::string a;
+  std::string b;
+  double granica;  // the largest ratio that meets the target; 0: none
+};
+std::vector<Para> pary = {
+    {"Load/Table100", "Boost/Load/Table100", 0.5},
+    {"Load/Table100", "Floor/OneRead/Table100", 4.5},
+    {"Load/Table100", "Cereal/Load/Table100", 0.75},
+    {"Save/Table100", "Floor/LineFlush/Table100", 1.15},
+    {"Floor/LineFlush/Table100", "Floor/LineFlush/Plain/Table100", 0},  // the replacement's cost
+};
+constexpr double najwieksze_nachylenie = 1.15;  // of a linear operation's log-log growth
+
 std::string folder;
-int przerwane = 0;  // runs stopped by Przerwij
+std::map<std::string, Przygotowanie> dodane;
+int przerwane = 0;  // runs stopped by a failed check
+
+void Przerwij(benchmark::State& state, const std::string& przyczyna) {
+  state.SkipWithError(przyczyna.c_str());
+  ++przerwane;
+}
+
+void Uruchom(benchmark::State& state, const Przygotowanie& przygotuj) {
+  std::string blad;
+  const Operacja operacja = przygotuj(blad);
+  if (!operacja) return Przerwij(state, blad);
+  for (auto _ : state) {
+    const double sekundy = operacja(blad);
+    if (sekundy < 0) return Przerwij(state, blad);
+    state.SetIterationTime(sekundy);
+  }
+}
+
+// A first on even iterations, B first on odd ones.
+void Uruchom_pare(benchmark::State& state, const Przygotowanie& a, const Przygotowanie& b,
+                  double granica) {
+  std::string blad;
+  const Operacja operacje[] = {a(blad), b(blad)};
+  if (!operacje[0] || !operacje[1]) return Przerwij(state, blad);
+  double sumy[2] = {0, 0};
+  int kolejnosc = 0;
+  for (auto _ : state) {
+    double razem = 0;
+    for (const int k : {kolejnosc, 1 - kolejnosc}) {
+      const double sekundy = operacje[k](blad);
+      if (sekundy < 0) return Przerwij(state, blad);
+      sumy[k] += sekundy;
+      razem += sekundy;
+    }
+    state.SetIterationTime(razem);
+    kolejnosc = 1 - kolejnosc;
+  }
+  state.counters["ratio"] = sumy[0] / sumy[1];
+  state.counters["difference"] = (sumy[0] - sumy[1]) / static_cast<double>(state.iterations());
+  if (granica > 0) state.counters["limit"] = granica;
+}
+
+void Zarejestruj_pare(const Para& para) {
+  const auto a = dodane.find(para.a);
+  const auto b = dodane.find(para.b);
+  if (a == dodane.end() || b == dodane.end()) {
+    std::fprintf(stderr, "katalog_bench: %s or %s is not built: their ratio is left out\n",
+                 para.a.c_str(), para.b.c_str());
+    return;
+  }
+  benchmark::RegisterBenchmark(("Ratio/" + para.a + "/over/" + para.b).c_str(), Uruchom_pare,
+                               a->second, b->second, para.granica)
+      ->UseManualTime();
+}
 
 }  // namespace
 
-void Przerwij(benchmark::State& state, const char* przyczyna) {
-  state.SkipWithError(przyczyna);
-  ++przerwane;
+void Dodaj(const std::string& nazwa, Przygotowanie przygotuj) {
+  benchmark::RegisterBenchmark(nazwa.c_str(), Uruchom, przygotuj)->UseManualTime();
+  dodane.emplace(nazwa, std::move(przygotuj));
+}
+
+void Dodaj_skale(const std::string& op, const std::function<Przygotowanie(int n)>& przygotuj,
+                 bool liniowy) {
+  const auto nazwa = [&op](int n) { return "Scale/" + op + "/" + std::to_string(n); };
+  for (std::size_t k = 0; k < std::size(rozmiary_grafow); ++k) {
+    Dodaj(nazwa(rozmiary_grafow[k]), przygotuj(rozmiary_grafow[k]));
+    if (!liniowy || k == 0) continue;
+    // A time that grows as n^s from n = a to n = b grows by (b / a)^s.
+    const double wzrost = static_cast<double>(rozmiary_grafow[k]) / rozmiary_grafow[k - 1];
+    pary.push_back({nazwa(rozmiary_grafow[k]), nazwa(rozmiary_grafow[k - 1]),
+                    std::pow(wzrost, najwieksze_nachylenie)});
+  }
+}
+
+Przygotowanie Na_zbiorze(std::function<Zbior&()> zbior, double (*krok)(Zbior&, std::string&)) {
+  return [zbior, krok](std::string& blad) -> Operacja {
+    Zbior& z = zbior();
+    if (z.Blad() != nullptr) {
+      blad = z.Blad();
+      return Operacja();
+    }
+    return [&z, krok](std::string& b) { return krok(z, b); };
+  };
 }
 
 std::string Sciezka(const std::string& nazwa) { return folder + "/" + nazwa; }
@@ -75,10 +176,6 @@ void Zbior::Utrwal(const std::string& _nazwa, int _pojemnosc) {
   Oproznij();
 }
 
-void Na_rozmiarach(benchmark::internal::Benchmark* b) {
-  for (const int n : rozmiary_grafow) b->Arg(n);
-}
-
 }  // namespace pomiar
 
 int main(int argc, char** argv) {
@@ -100,6 +197,7 @@ int main(int argc, char** argv) {
 #define GRUPA(funkcja) pomiar::funkcja();
   KATALOG_BENCH_GRUPY
 #undef GRUPA
+  for (const pomiar::Para& para : pomiar::pary) pomiar::Zarejestruj_pare(para);
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,22 +1,54 @@
-// What every group of benchmarks shares: the scratch folder, the sets of objects that are saved
-// and loaded, the shape and sizes of the scaling graphs, and the timing of part of an iteration.
+// What every group of benchmarks shares: how a benchmark is added, the scratch folder, the sets
+// of objects that are saved and loaded, and the shape and sizes of the scaling graphs.
 #ifndef BENCH_POMIAR_H
 #define BENCH_POMIAR_H
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 class Mapa_klas;
 class Tablica_obiektow;
 
 namespace pomiar {
+
+// A group of benchmarks is one source file with a function void pomiar::F() that adds them,
+// and one line katalog_bench_grupa(FILE F) in bench/CMakeLists.txt; main calls every F.
+//
+// A benchmark repeats an operation. The operation returns the seconds of the part of it that is
+// timed, or a negative value after a failed check, with the reason in blad; katalog_bench then
+// stops that benchmark and exits with status 1 at the end.
+using Operacja = std::function<double(std::string& blad)>;
+// Makes an operation ready (builds its set, saves the file it reads) at the start of each run
+// of its benchmark; an empty Operacja, with the reason in blad, when it cannot.
+using Przygotowanie = std::function<Operacja(std::string& blad)>;
+
+// Adds the benchmark nazwa.
+void Dodaj(const std::string& nazwa, Przygotowanie przygotuj);
+
+// Adds the benchmark "Scale/" + op + "/n" for every graph size n, made ready by przygotuj(n).
+// When liniowy, its time must grow linearly with n: the ratio of each size's time to the
+// previous size's is measured too, with the target of a log-log slope of at most 1.15.
+void Dodaj_skale(const std::string& op, const std::function<Przygotowanie(int n)>& przygotuj,
+                 bool liniowy);
+
+// The time of parts of an operation.
+class Stoper {
+ public:
+  void Start() { od = Zegar::now(); }
+  void Stop() { sekundy += std::chrono::duration<double>(Zegar::now() - od).count(); }
+  double Sekundy() const { return sekundy; }
+
+ private:
+  using Zegar = std::chrono::steady_clock;
+  Zegar::time_point od;
+  double sekundy = 0;
+};
 
 // The folder that holds every file the benchmarks write: made by main in the folder that
 // KATALOG_BENCH_DIR names (else TMPDIR, else /tmp) and removed with its contents at the end.
@@ -85,27 +117,8 @@ constexpr std::int16_t Numer(int i) { return static_cast<std::int16_t>((i * 7) %
 // of rozmiary_grafow.
 Zbior& Graf(int n);
 
-// Gives a benchmark one run per graph size, state.range(0) being the size. A benchmark named
-// "Scale/OP" reports as Scale/OP/n, and the report gives the growth of every such OP; each OP
-// that is neither a floor nor another library's must grow linearly.
-void Na_rozmiarach(benchmark::internal::Benchmark* b);
-
-// Stops the run of a benchmark that failed its check, with the reason; katalog_bench then exits
-// with status 1 once every benchmark has run.
-void Przerwij(benchmark::State& state, const char* przyczyna);
-
-// The time of parts of an iteration, for benchmarks with manual time.
-class Stoper {
- public:
-  void Start() { od = Zegar::now(); }
-  void Stop() { sekundy += std::chrono::duration<double>(Zegar::now() - od).count(); }
-  double Sekundy() const { return sekundy; }
-
- private:
-  using Zegar = std::chrono::steady_clock;
-  Zegar::time_point od;
-  double sekundy = 0;
-};
+// The preparation of an operation on a set: the set, then krok(set, blad) as the operation.
+Przygotowanie Na_zbiorze(std::function<Zbior&()> zbior, double (*krok)(Zbior&, std::string&));
 
 }  // namespace pomiar
 

@@ -19,13 +19,12 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "pomiar.h"
 #include "rejestry.h"
@@ -202,64 +201,74 @@ int Zgodne(const Graf<L>& a, const Graf<L>& b) {
   return 1;
 }
 
-// Real time: a save of the mirror to a new file.
-template <class L, class O>
-void Zapis(benchmark::State& state, const O* wzor, const std::string& cel) {
-  if (wzor == nullptr) {
-    Przerwij(state, "the 100-object table could not be made");
-    return;
+// The seconds of f(), or -1 with the reason when the library threw.
+template <class F>
+double Zmierz(F f, std::string& blad) {
+  Stoper stoper;
+  try {
+    stoper.Start();
+    f();
+    stoper.Stop();
+  } catch (const std::exception& e) {
+    blad = e.what();
+    return -1;
   }
-  for (auto _ : state) L::Zapisz(*wzor, cel);
+  return stoper.Sekundy();
 }
 
-// Manual time: the load of the file of the mirror into an empty one; the check and the deletion
-// of what the load made come after, untimed.
+// A save of the mirror to the file cel.
 template <class L, class O>
-void Odczyt(benchmark::State& state, const O* wzor, const std::string& plik) {
-  if (wzor == nullptr) {
-    Przerwij(state, "the 100-object table could not be made");
-    return;
-  }
-  try {
-    L::Zapisz(*wzor, plik);
-    for (auto _ : state) {
-      O wczytany;
-      Stoper stoper;
-      stoper.Start();
-      L::Wczytaj(wczytany, plik);
-      stoper.Stop();
-      state.SetIterationTime(stoper.Sekundy());
-      if (!Zgodne(*wzor, wczytany)) {
-        Przerwij(state, "the load did not give back what was saved");
-        break;
-      }
+Przygotowanie Zapis(std::function<const O*()> wzor, const std::string& cel) {
+  return [wzor, cel](std::string& blad) -> Operacja {
+    const O* w = wzor();
+    if (w == nullptr) {
+      blad = "the 100-object table could not be made";
+      return Operacja();
     }
-  } catch (const std::exception& e) {
-    Przerwij(state, e.what());
-  }
+    return [w, cel](std::string& b) { return Zmierz([&] { L::Zapisz(*w, cel); }, b); };
+  };
+}
+
+// A load of the mirror's file, saved by the preparation, into an empty mirror; the check and the
+// deletion of what the load made come after.
+template <class L, class O>
+Przygotowanie Odczyt(std::function<const O*()> wzor, const std::string& plik) {
+  return [wzor, plik](std::string& blad) -> Operacja {
+    const O* w = wzor();
+    if (w == nullptr) {
+      blad = "the 100-object table could not be made";
+      return Operacja();
+    }
+    if (Zmierz([&] { L::Zapisz(*w, plik); }, blad) < 0) return Operacja();
+    return [w, plik](std::string& b) {
+      O wczytany;
+      const double sekundy = Zmierz([&] { L::Wczytaj(wczytany, plik); }, b);
+      if (sekundy >= 0 && !Zgodne(*w, wczytany)) {
+        b = "the load did not give back what was saved";
+        return -1.0;
+      }
+      return sekundy;
+    };
+  };
 }
 
 }  // namespace lustro
 
-// Registers L/Save/Table100, L/Load/Table100, Scale/L/Save/n and Scale/L/Load/n.
+// Adds L/Save/Table100, L/Load/Table100, and Scale/L/Save/n and Scale/L/Load/n.
 template <class L>
 void Zarejestruj_porownanie() {
   using namespace lustro;
   const std::string n = L::nazwa;
-  benchmark::RegisterBenchmark((n + "/Save/Table100").c_str(), [](benchmark::State& state) {
-    Zapis<L>(state, Tabela_wzorcowa<L>(), Sciezka(std::string(L::nazwa) + "_Table100_save"));
-  })->UseRealTime();
-  benchmark::RegisterBenchmark((n + "/Load/Table100").c_str(), [](benchmark::State& state) {
-    Odczyt<L>(state, Tabela_wzorcowa<L>(), Sciezka(std::string(L::nazwa) + "_Table100_load"));
-  })->UseManualTime();
-  benchmark::RegisterBenchmark(("Scale/" + n + "/Save").c_str(), [](benchmark::State& state) {
-    const int k = static_cast<int>(state.range(0));
-    Zapis<L>(state, Graf_wzorcowy<L>(k), Sciezka(std::string(L::nazwa) + "_Scale_save"));
-  })->Apply(Na_rozmiarach)->UseRealTime();
-  benchmark::RegisterBenchmark(("Scale/" + n + "/Load").c_str(), [](benchmark::State& state) {
-    const int k = static_cast<int>(state.range(0));
-    Odczyt<L>(state, Graf_wzorcowy<L>(k), Sciezka(std::string(L::nazwa) + "_Scale_load"));
-  })->Apply(Na_rozmiarach)->UseManualTime();
+  Dodaj(n + "/Save/Table100", Zapis<L, Tabela<L>>(Tabela_wzorcowa<L>, Sciezka(n + "_Table100_save")));
+  Dodaj(n + "/Load/Table100", Odczyt<L, Tabela<L>>(Tabela_wzorcowa<L>, Sciezka(n + "_Table100_load")));
+  const auto graf = [](int k) { return [k] { return Graf_wzorcowy<L>(k); }; };
+  const auto plik = [n](const char* co, int k) {
+    return Sciezka(n + "_Scale_" + std::to_string(k) + co);
+  };
+  Dodaj_skale(n + "/Save", [=](int k) { return Zapis<L, lustro::Graf<L>>(graf(k), plik("_save", k)); },
+              false);
+  Dodaj_skale(n + "/Load", [=](int k) { return Odczyt<L, lustro::Graf<L>>(graf(k), plik("_load", k)); },
+              false);
 }
 
 }  // namespace pomiar

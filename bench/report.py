@@ -2,11 +2,11 @@
 
 Usage: report.py [--plot FILE.svg] RESULTS
 
-RESULTS holds RUN-FOLDER.json, Google Benchmark's output of one whole run on one file system
+RESULTS holds RUN-K.json, Google Benchmark's output of one whole run on the K-th file system
 (every repetition, and the conditions in its context), and RUN.rss, the peak-memory runs of that
-run: "program peak_kib exit_status helper_peak_kib" a line. Within a run, a time is the median
-of its repetitions and a ratio is one of two such medians; a figure is then the median of the
-runs, with the lowest and highest run beside it.
+run: "program peak_kib exit_status helper_peak_kib" a line. Within a run, a time or a ratio is
+the median of its repetitions; a figure is the median of the runs, with the lowest and highest
+run beside it. A ratio comes from a benchmark Ratio/A/over/B, which does A and B in turn.
 """
 
 import argparse
@@ -19,35 +19,28 @@ import statistics
 import sys
 
 UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-OTHERS = ("Floor/", "Boost/", "Cereal/")  # Scale operations that need not grow linearly
-SLOPE_LIMIT = 1.15
-# Ratios within a run with a target: (label, numerator, denominator, limit).
-TARGETS = (
-    ("load of Table100 / Boost text-archive load", "Load/Table100", "Boost/Load/Table100", 0.5),
-    ("load of Table100 / one read() of its file", "Load/Table100", "Floor/OneRead/Table100", 4.5),
-    ("load of Table100 / cereal portable-binary load", "Load/Table100", "Cereal/Load/Table100", 0.75),
-    ("save of Table100 / its lines through Plik_zastepczy", "Save/Table100", "Floor/LineFlush/Table100", 1.15),
-)
 MEMORY_LIMIT = 1.10
+SCALE_PAIR = re.compile(r"Ratio/Scale/(.+)/(\d+)/over/Scale/\1/(\d+)")
 
 
 def read_results(folder):
-    """{file system: [{benchmark: [seconds of each repetition]} for each run]}, the context of
-    every run, the errors, and the peak-memory runs {program: [[KiB, ...] for each run]}."""
+    """{file system: [{benchmark: [repetition, ...]} for each run]}, where a repetition is its
+    seconds, or the counters of a ratio; the contexts of the runs; the errors; and the
+    peak-memory runs {program: [[KiB, ...] for each run]}."""
     runs, contexts, errors = {}, [], set()
     for path in sorted(glob.glob(os.path.join(folder, "*.json"))):
         with open(path, encoding="utf-8") as f:
             data = json.load(f)
-        context = data["context"]
-        contexts.append(context)
-        times = {}
+        contexts.append(data["context"])
+        run = {}
         for b in data["benchmarks"]:
-            name = re.sub(r"/(manual_time|real_time)$", "", b["run_name"])
+            name = re.sub(r"/manual_time$", "", b["run_name"])
             if b.get("error_occurred"):
                 errors.add(f"{name}: {b.get('error_message')}")
             elif b["run_type"] == "iteration":
-                times.setdefault(name, []).append(b["real_time"] * UNIT[b["time_unit"]])
-        runs.setdefault(context["file_system"], []).append(times)
+                run.setdefault(name, []).append(
+                    b if "ratio" in b else b["real_time"] * UNIT[b["time_unit"]])
+        runs.setdefault(data["context"]["file_system"], []).append(run)
     memory = {}
     for path in sorted(glob.glob(os.path.join(folder, "*.rss"))):
         peaks = {}
@@ -62,20 +55,18 @@ def read_results(folder):
     return runs, contexts, sorted(errors), memory
 
 
-def medians(run):
-    return {name: statistics.median(values) for name, values in run.items()}
+def per_run(fs_runs, name, value=lambda r: r):
+    """The median over each run's repetitions of value(repetition), in the runs that have name."""
+    return [statistics.median(value(r) for r in run[name]) for run in fs_runs if name in run]
 
 
 def iqr(values):
-    if len(values) < 2:
-        return 0.0
-    q = statistics.quantiles(values, n=4, method="inclusive")
+    q = statistics.quantiles(values, n=4, method="inclusive") if len(values) > 1 else [0, 0, 0]
     return (q[2] - q[0]) / statistics.median(values)
 
 
 def summary(values, fmt):
     """The median of the runs' values, with the lowest and highest run."""
-    values = [v for v in values if v is not None]
     if not values:
         return "-"
     return f"{fmt(statistics.median(values))} ({fmt(min(values))} to {fmt(max(values))})"
@@ -92,27 +83,6 @@ def fmt_ratio(value):
     return f"{value:.3f}"
 
 
-def ratio(m, a, b):
-    return m[a] / m[b] if a in m and b in m else None
-
-
-def scale_ops(meds):
-    """{op: {n: seconds}} of every Scale/OP/n benchmark."""
-    ops = {}
-    for name, t in meds.items():
-        match = re.fullmatch(r"Scale/(.+)/(\d+)", name)
-        if match:
-            ops.setdefault(match[1], {})[int(match[2])] = t
-    return ops
-
-
-def slopes(points):
-    """{(a, b): the log-log slope from size a to the next size measured, b}: 1 is linear."""
-    sizes = sorted(points)
-    return {(a, b): math.log(points[b] / points[a]) / math.log(b / a)
-            for a, b in zip(sizes, sizes[1:])}
-
-
 def table(header, rows):
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
@@ -124,22 +94,21 @@ def table(header, rows):
 def verdict(per_fs, limit):
     """Whether the median of the runs meets the limit on every file system, and in how many
     runs of each it is met."""
-    known = [[v for v in values if v is not None] for values in per_fs]
-    if not all(known):
+    if not all(per_fs):
         return "not measured"
-    met = all(statistics.median(values) <= limit for values in known)
-    runs = ", ".join(f"{sum(v <= limit for v in values)}/{len(values)}" for values in known)
+    met = all(statistics.median(values) <= limit for values in per_fs)
+    runs = ", ".join(f"{sum(v <= limit for v in values)}/{len(values)}" for values in per_fs)
     return f"{'yes' if met else 'NO'} (runs: {runs})"
 
 
 def print_conditions(runs, contexts):
     c = contexts[0]
     loads = [ctx["load_avg"][0] for ctx in contexts]
+    repetitions = max(len(v) for fs_runs in runs.values() for r in fs_runs for v in r.values())
     print("## Conditions\n")
     print(f"- {c['cpu_model']}, {c['nproc']} cores (nproc), {c['mhz_per_cpu']} MHz as Google "
           f"Benchmark reads it; Linux {c['kernel']}; host {c['host_name']}")
     print(f"- benchmarks and programs pinned to CPU {c['pinned_to']}")
-    repetitions = max(len(v) for r in runs.values() for t in r for v in t.values())
     print(f"- {len(contexts) // len(runs)} whole runs on each of {', '.join(runs)}, taken in turn; "
           f"in each, every benchmark repeated {repetitions} times, each repetition at least "
           f"{c['min_time']} s, the repetitions of all benchmarks interleaved at random")
@@ -149,77 +118,78 @@ def print_conditions(runs, contexts):
           f"build: {c['library_build_type']}; the code measured: Release\n")
 
 
-def print_targets(runs):
+def print_ratios(runs):
+    """The ratios with a target, then the others with the mean difference of their times."""
     systems = list(runs)
+    names = sorted({n for fs_runs in runs.values() for r in fs_runs for n in r
+                    if n.startswith("Ratio/")}, key=lambda n: (n.startswith("Ratio/Scale/"), n))
+    targets, others = [], []
+    for name in names:
+        first = next(r[name][0] for fs_runs in runs.values() for r in fs_runs if name in r)
+        scale = SCALE_PAIR.fullmatch(name)
+        if scale:  # t(b) / t(a) = (b / a)^slope
+            log_growth = math.log(int(scale[2]) / int(scale[3]))
+            label = f"Scale/{scale[1]}: log-log slope from {scale[3]} to {scale[2]}"
+            value = lambda r, g=log_growth: math.log(r["ratio"]) / g
+            limit = math.log(first["limit"]) / log_growth
+        else:
+            label = name[len("Ratio/"):].replace("/over/", " / ")
+            value = lambda r: r["ratio"]
+            limit = first.get("limit")
+        per_fs = [per_run(runs[fs], name, value) for fs in systems]
+        cells = [summary(v, fmt_ratio) for v in per_fs]
+        if limit is None:
+            differences = [summary(per_run(runs[fs], name, lambda r: r["difference"]), fmt_time)
+                           for fs in systems]
+            others.append([label] + [f"{c}; {d}" for c, d in zip(cells, differences)])
+        else:
+            targets.append([f"{label}, at most {limit:.3g}"] + cells + [verdict(per_fs, limit)])
     print("## Targets\n")
-    rows = []
-    for label, a, b, limit in TARGETS:
-        per_fs = [[ratio(medians(r), a, b) for r in runs[fs]] for fs in systems]
-        rows.append([f"{label}, at most {limit:g}"] + [summary(v, fmt_ratio) for v in per_fs] +
-                    [verdict(per_fs, limit)])
-    ops = sorted({op for fs in systems for r in runs[fs] for op in scale_ops(medians(r))})
-    for op in ops:
-        if op.startswith(OTHERS):
-            continue
-        per_fs = [[max(slopes(scale_ops(medians(r)).get(op, {})).values(), default=None)
-                   for r in runs[fs]]
-                  for fs in systems]
-        rows.append([f"Scale/{op}: largest log-log slope between neighbouring n, at most "
-                     f"{SLOPE_LIMIT:g}"] + [summary(v, fmt_ratio) for v in per_fs] +
-                    [verdict(per_fs, SLOPE_LIMIT)])
-    table(["Target"] + systems + ["Met by the median"], rows)
+    table(["Target"] + systems + ["Met by the median"], targets)
+    if others:
+        print("Other ratios measured in pairs; after each, the mean difference of the two times:\n")
+        table(["Ratio"] + systems, others)
 
 
 def print_times(runs):
     systems = list(runs)
-    names = sorted({name for fs in systems for r in runs[fs] for name in r},
-                   key=lambda n: (n.startswith("Scale/"), n))
+    names = sorted({n for fs_runs in runs.values() for r in fs_runs for n in r
+                    if not n.startswith("Ratio/")}, key=lambda n: (n.startswith("Scale/"), n))
     print("## Times\n")
-    print("Median over the runs of each run's median, (lowest to highest run); IQR: the median "
+    print("Median over the runs of each run's median (lowest to highest run); IQR: the median "
           "over the runs of the interquartile range of a run's repetitions, over their median.\n")
     rows = []
     for name in names:
         row = [name]
         for fs in systems:
-            present = [r[name] for r in runs[fs] if name in r]
-            row.append(summary([statistics.median(v) for v in present], fmt_time))
-            row.append(f"{statistics.median(iqr(v) for v in present) * 100:.0f}%" if present else "-")
+            row.append(summary(per_run(runs[fs], name), fmt_time))
+            spreads = [iqr(r[name]) for r in runs[fs] if name in r]
+            row.append(f"{statistics.median(spreads) * 100:.0f}%" if spreads else "-")
         rows.append(row)
     table(["Benchmark"] + [f"{fs} {what}" for fs in systems for what in ("time", "IQR")], rows)
-    rows = []
-    for fs in systems:
-        diffs = [(m["Floor/LineFlush/Table100"] - m["Floor/LineFlush/Plain/Table100"])
-                 for m in map(medians, runs[fs])
-                 if "Floor/LineFlush/Table100" in m and "Floor/LineFlush/Plain/Table100" in m]
-        rows.append([fs, summary(diffs, fmt_time)])
-    print("Replacing the file only once it is complete and durable, Floor/LineFlush/Table100 "
-          "less Floor/LineFlush/Plain/Table100 in each run:\n")
-    table(["File system", "Cost"], rows)
+
+
+def scale_ops(fs_runs):
+    """{op: {n: median over the runs of the time per object}} of every Scale/OP/n benchmark."""
+    ops = {}
+    for name in sorted({n for r in fs_runs for n in r}):
+        match = re.fullmatch(r"Scale/(.+)/(\d+)", name)
+        if match:
+            n = int(match[2])
+            ops.setdefault(match[1], {})[n] = statistics.median(per_run(fs_runs, name)) / n
+    return ops
 
 
 def print_scaling(runs):
     print("## Scaling\n")
-    print("Time per object (median over the runs), and the log-log slope between neighbouring n "
-          "(median over the runs; 1 is linear).\n")
+    print("Time per object: the median over the runs of each run's median, over n.\n")
     for fs, fs_runs in runs.items():
-        per_run = [scale_ops(medians(r)) for r in fs_runs]
-        ops = sorted({op for p in per_run for op in p})
-        sizes = sorted({n for p in per_run for op in p.values() for n in op})
-        rows = []
-        for op in ops:
-            points = [p[op] for p in per_run if op in p]
-            row = [f"Scale/{op}"]
-            for n in sizes:
-                ts = [pt[n] / n for pt in points if n in pt]
-                row.append(fmt_time(statistics.median(ts)) if ts else "-")
-            run_slopes = [slopes(pt) for pt in points]
-            for pair in zip(sizes, sizes[1:]):
-                values = [s[pair] for s in run_slopes if pair in s]
-                row.append(fmt_ratio(statistics.median(values)) if values else "-")
-            rows.append(row)
+        ops = scale_ops(fs_runs)
+        sizes = sorted({n for points in ops.values() for n in points})
+        rows = [[f"Scale/{op}"] + [fmt_time(points[n]) if n in points else "-" for n in sizes]
+                for op, points in ops.items()]
         print(f"On {fs}:\n")
-        table(["Operation"] + [f"n = {n}" for n in sizes] +
-              [f"slope {a} to {b}" for a, b in zip(sizes, sizes[1:])], rows)
+        table(["Operation"] + [f"n = {n}" for n in sizes], rows)
 
 
 def print_memory(memory):
@@ -238,7 +208,7 @@ def print_memory(memory):
 
 
 def plot(path, runs):
-    """The first file system's scaling curves and Table100's loads and saves, into an SVG."""
+    """The first file system's time per object of the graphs, and Table100's loads and saves."""
     try:
         import matplotlib
         matplotlib.use("Agg")
@@ -247,32 +217,29 @@ def plot(path, runs):
         print(f"report.py: matplotlib is missing: {path} is not drawn", file=sys.stderr)
         return
     fs, fs_runs = next(iter(runs.items()))
-    names = {n for r in fs_runs for n in r}
-    med = {n: statistics.median(medians(r)[n] for r in fs_runs if n in r) for n in names}
     plt.rcParams["svg.hashsalt"] = "katalog"  # the same ids from run to run
     plt.rcParams["font.size"] = 9
     figure, (curves, loads, saves) = plt.subplots(
         1, 3, figsize=(13, 4.2), gridspec_kw={"width_ratios": [1.5, 1, 1]})
-    for i, (op, points) in enumerate(sorted(scale_ops(med).items())):
+    for i, (op, points) in enumerate(scale_ops(fs_runs).items()):
+        style = ":" if op.startswith("Floor/") else "--" if "/" in op else "-"
         sizes = sorted(points)
-        style = ":" if op.startswith("Floor/") else "--" if op.startswith(OTHERS) else "-"
-        curves.plot(sizes, [points[n] / n * 1e9 for n in sizes], style, marker="o", color=f"C{i}",
+        curves.plot(sizes, [points[n] * 1e9 for n in sizes], style, marker="o", color=f"C{i}",
                     label=op)
     curves.set(xscale="log", yscale="log", xlabel="objects in the graph (n)",
                ylabel="time per object (ns)", title=f"Scaling, {fs}")
     curves.grid(True, which="both", alpha=0.3)
     curves.legend(fontsize=7, loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=3)
     for axes, what, unit, scale in ((loads, "Load", "µs", 1e-6), (saves, "Save", "ms", 1e-3)):
-        entries = [n for n in (f"{what}/Table100", f"Boost/{what}/Table100",
-                               f"Cereal/{what}/Table100") if n in med]
-        entries += sorted(n for n in med if n.startswith("Floor/") and n.endswith("/Table100")
-                          and ("Read" in n) == (what == "Load"))
-        drawn = axes.bar(range(len(entries)), [med[n] / scale for n in entries],
+        floors = ("Floor/OneRead",) if what == "Load" else ("Floor/LineFlush", "Floor/LineFlush/Plain")
+        entries = [(n, per_run(fs_runs, f"{n}/Table100")) for n in
+                   (what, f"Boost/{what}", f"Cereal/{what}") + floors]
+        entries = [(n, statistics.median(v)) for n, v in entries if v]
+        drawn = axes.bar(range(len(entries)), [t / scale for _, t in entries],
                          color=[f"C{i}" for i in range(len(entries))])
         axes.bar_label(drawn, fmt="%.3g", fontsize=7)
         axes.set_xticks(range(len(entries)))
-        axes.set_xticklabels([n.replace("/Table100", "") for n in entries], rotation=25,
-                             ha="right", fontsize=7)
+        axes.set_xticklabels([n for n, _ in entries], rotation=25, ha="right", fontsize=7)
         axes.set(ylabel=unit, title=f"{what} of Table100")
     figure.tight_layout()
     figure.savefig(path, format="svg", metadata={"Date": None})
@@ -292,7 +259,7 @@ def main():
     for error in errors:
         print(f"ERROR: {error}\n")
     print_conditions(runs, contexts)
-    print_targets(runs)
+    print_ratios(runs)
     print_times(runs)
     print_scaling(runs)
     print_memory(memory)
