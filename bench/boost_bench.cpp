@@ -20,7 +20,9 @@ struct Boost {
   template <class M>
   struct Serializacja {
     template <class A>
-    void serialize(A& a, unsigned) { static_cast<M*>(this)->Pola(a); }
+    void serialize(A& a, unsigned) {
+      static_cast<M*>(this)->Pola(a);
+    }
   };
   template <class O>
   static void Zapisz(const O& obiekt, const std::string& sciezka) {

@@ -21,7 +21,9 @@ struct Cereal {
   template <class M>
   struct Serializacja {
     template <class A>
-    void serialize(A& a) { static_cast<M*>(this)->Pola(a); }
+    void serialize(A& a) {
+      static_cast<M*>(this)->Pola(a);
+    }
   };
   template <class O>
   static void Zapisz(const O& obiekt, const std::string& sciezka) {

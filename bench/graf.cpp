@@ -49,7 +49,8 @@ class Format_wezla : public Format_PDC_obiektow<Wezel> {
   }
   void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) override {
     if (Odtworz_etykiete(plik_we, "Poprzedni")) {
-      pdc_obiekt->poprzedni = dynamic_cast<Wezel*>(tablica_obiektow->Obiekt_ID(Odtworz_ID(plik_we)));
+      pdc_obiekt->poprzedni =
+          dynamic_cast<Wezel*>(tablica_obiektow->Obiekt_ID(Odtworz_ID(plik_we)));
     }
   }
 };

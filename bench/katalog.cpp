@@ -64,8 +64,12 @@ class Tabela : public Zbior {
     }
     Pozycje.Sortuj(Porownaj_wg_Numeru);
     const int przesuniecie = pierwsze_ID - (ostatni + 1);
-    for (int i = 0; i < Zasoby.Podaj_ile(); ++i) Przenumeruj(Zasoby.Podaj_elem()[i], przesuniecie);
-    for (int i = 0; i < Pozycje.Podaj_ile(); ++i) Przenumeruj(Pozycje.Podaj_elem()[i], przesuniecie);
+    for (int i = 0; i < Zasoby.Podaj_ile(); ++i) {
+      Przenumeruj(Zasoby.Podaj_elem()[i], przesuniecie);
+    }
+    for (int i = 0; i < Pozycje.Podaj_ile(); ++i) {
+      Przenumeruj(Pozycje.Podaj_elem()[i], przesuniecie);
+    }
   }
   static void Przenumeruj(PDC_Obiekt* obiekt, int przesuniecie) {
     obiekt->Nadaj_obiekt_ID(static_cast<std::int16_t>(obiekt->Podaj_obiekt_ID() + przesuniecie));

@@ -36,13 +36,21 @@ template <class L, class T>
 using Wsk = typename L::template Wsk<T>;
 
 template <class T>
-T* Adres(T* w) { return w; }
+T* Adres(T* w) {
+  return w;
+}
 template <class T>
-T* Adres(const std::shared_ptr<T>& w) { return w.get(); }
+T* Adres(const std::shared_ptr<T>& w) {
+  return w.get();
+}
 template <class T>
-void Utworz(T*& w) { w = new T; }
+void Utworz(T*& w) {
+  w = new T;
+}
 template <class T>
-void Utworz(std::shared_ptr<T>& w) { w = std::make_shared<T>(); }
+void Utworz(std::shared_ptr<T>& w) {
+  w = std::make_shared<T>();
+}
 // Deletes the objects that the vector owns, and empties it.
 template <class T>
 void Zwolnij(std::vector<T*>& v) {
@@ -50,7 +58,9 @@ void Zwolnij(std::vector<T*>& v) {
   v.clear();
 }
 template <class T>
-void Zwolnij(std::vector<std::shared_ptr<T>>& v) { v.clear(); }
+void Zwolnij(std::vector<std::shared_ptr<T>>& v) {
+  v.clear();
+}
 
 // Mirrors of the catalogue's classes, holding what the object file holds of them.
 template <class L>
@@ -59,14 +69,18 @@ struct Tytul : L::template Serializacja<Tytul<L>> {
   std::string autor;
   std::string isbn;
   template <class A>
-  void Pola(A& a) { a & nazwa & autor & isbn; }
+  void Pola(A& a) {
+    a & nazwa & autor & isbn;
+  }
 };
 
 template <class L>
 struct Wypozyczenie : L::template Serializacja<Wypozyczenie<L>> {
   std::int16_t numer = 0;
   template <class A>
-  void Pola(A& a) { a & numer; }
+  void Pola(A& a) {
+    a & numer;
+  }
 };
 
 template <class L>
@@ -75,7 +89,9 @@ struct Pozycja : L::template Serializacja<Pozycja<L>> {
   Wsk<L, Tytul<L>> tytul{};                // one of the titles of the table
   Wsk<L, Wypozyczenie<L>> wypozyczenie{};  // null: not lent
   template <class A>
-  void Pola(A& a) { a & numer & tytul & wypozyczenie; }
+  void Pola(A& a) {
+    a & numer & tytul & wypozyczenie;
+  }
 };
 
 // The two registers; owns their elements. Not copyable.
@@ -91,7 +107,9 @@ struct Tabela : L::template Serializacja<Tabela<L>> {
     Zwolnij(tytuly);
   }
   template <class A>
-  void Pola(A& a) { a & tytuly & pozycje; }
+  void Pola(A& a) {
+    a & tytuly & pozycje;
+  }
 };
 
 // A node of a scaling graph (pomiar.h): its number and the node it links to, not owned.
@@ -100,7 +118,9 @@ struct Wezel : L::template Serializacja<Wezel<L>> {
   std::int16_t numer = 0;
   Wsk<L, Wezel<L>> poprzedni{};
   template <class A>
-  void Pola(A& a) { a & numer & poprzedni; }
+  void Pola(A& a) {
+    a & numer & poprzedni;
+  }
 };
 
 // The n - 1 nodes of a graph of n objects, in order; owns them. Not copyable.
@@ -112,7 +132,9 @@ struct Graf : L::template Serializacja<Graf<L>> {
   Graf& operator=(const Graf&) = delete;
   ~Graf() { Zwolnij(wezly); }
   template <class A>
-  void Pola(A& a) { a & wezly; }
+  void Pola(A& a) {
+    a & wezly;
+  }
 };
 
 // The mirror of the 100-object table as the registers hold it, or null when the table could
@@ -216,15 +238,20 @@ double Zmierz(F f, std::string& blad) {
   return stoper.Sekundy();
 }
 
+// The mirror, or null with the reason in blad.
+template <class O>
+const O* Wzor(const std::function<const O*()>& wzor, std::string& blad) {
+  const O* w = wzor();
+  if (w == nullptr) blad = "the 100-object table could not be made";
+  return w;
+}
+
 // A save of the mirror to the file cel.
 template <class L, class O>
 Przygotowanie Zapis(std::function<const O*()> wzor, const std::string& cel) {
   return [wzor, cel](std::string& blad) -> Operacja {
-    const O* w = wzor();
-    if (w == nullptr) {
-      blad = "the 100-object table could not be made";
-      return Operacja();
-    }
+    const O* w = Wzor(wzor, blad);
+    if (w == nullptr) return Operacja();
     return [w, cel](std::string& b) { return Zmierz([&] { L::Zapisz(*w, cel); }, b); };
   };
 }
@@ -234,11 +261,8 @@ Przygotowanie Zapis(std::function<const O*()> wzor, const std::string& cel) {
 template <class L, class O>
 Przygotowanie Odczyt(std::function<const O*()> wzor, const std::string& plik) {
   return [wzor, plik](std::string& blad) -> Operacja {
-    const O* w = wzor();
-    if (w == nullptr) {
-      blad = "the 100-object table could not be made";
-      return Operacja();
-    }
+    const O* w = Wzor(wzor, blad);
+    if (w == nullptr) return Operacja();
     if (Zmierz([&] { L::Zapisz(*w, plik); }, blad) < 0) return Operacja();
     return [w, plik](std::string& b) {
       O wczytany;
@@ -259,16 +283,20 @@ template <class L>
 void Zarejestruj_porownanie() {
   using namespace lustro;
   const std::string n = L::nazwa;
-  Dodaj(n + "/Save/Table100", Zapis<L, Tabela<L>>(Tabela_wzorcowa<L>, Sciezka(n + "_Table100_save")));
-  Dodaj(n + "/Load/Table100", Odczyt<L, Tabela<L>>(Tabela_wzorcowa<L>, Sciezka(n + "_Table100_load")));
+  Dodaj(n + "/Save/Table100",
+        Zapis<L, Tabela<L>>(Tabela_wzorcowa<L>, Sciezka(n + "_Table100_save")));
+  Dodaj(n + "/Load/Table100",
+        Odczyt<L, Tabela<L>>(Tabela_wzorcowa<L>, Sciezka(n + "_Table100_load")));
   const auto graf = [](int k) { return [k] { return Graf_wzorcowy<L>(k); }; };
   const auto plik = [n](const char* co, int k) {
     return Sciezka(n + "_Scale_" + std::to_string(k) + co);
   };
-  Dodaj_skale(n + "/Save", [=](int k) { return Zapis<L, lustro::Graf<L>>(graf(k), plik("_save", k)); },
-              false);
-  Dodaj_skale(n + "/Load", [=](int k) { return Odczyt<L, lustro::Graf<L>>(graf(k), plik("_load", k)); },
-              false);
+  Dodaj_skale(
+      n + "/Save", [=](int k) { return Zapis<L, lustro::Graf<L>>(graf(k), plik("_save", k)); },
+      false);
+  Dodaj_skale(
+      n + "/Load", [=](int k) { return Odczyt<L, lustro::Graf<L>>(graf(k), plik("_load", k)); },
+      false);
 }
 
 }  // namespace pomiar

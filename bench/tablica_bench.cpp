@@ -27,7 +27,9 @@ double Niepowodzenie(std::string& blad, const char* przyczyna) {
 // byte.
 double Sprawdz_zapis(const Stoper& stoper, const Zbior& z, const std::string& cel,
                      std::string& blad) {
-  if (Przeczytaj_plik(cel) != z.Bajty()) return Niepowodzenie(blad, "the file written is not the set's");
+  if (Przeczytaj_plik(cel) != z.Bajty()) {
+    return Niepowodzenie(blad, "the file written is not the set's");
+  }
   return stoper.Sekundy();
 }
 
@@ -38,7 +40,9 @@ double Rejestracja(Zbior& z, std::string& blad) {
   {
     Tablica_obiektow tablica(z.Pojemnosc());
     z.Zarejestruj(tablica);
-    if (tablica.Podaj_ile() != z.Obiekty()) return Niepowodzenie(blad, "the table did not take every object");
+    if (tablica.Podaj_ile() != z.Obiekty()) {
+      return Niepowodzenie(blad, "the table did not take every object");
+    }
   }
   stoper.Stop();
   return stoper.Sekundy();
@@ -135,8 +139,8 @@ double Wiersze_w_miejscu(Zbior& z, std::string& blad) {
 struct Krok {
   const char* nazwa;
   double (*krok)(Zbior&, std::string&);
-  bool tabela;  // on the 100-object table, as "NAME/Table100"
-  bool skala;   // on the graphs, as "Scale/NAME/n"
+  bool tabela;   // on the 100-object table, as "NAME/Table100"
+  bool skala;    // on the graphs, as "Scale/NAME/n"
   bool liniowy;  // and there, growing linearly
 };
 
@@ -157,8 +161,7 @@ void Zarejestruj_tablice() {
     if (!k.skala) continue;
     const auto krok = k.krok;
     Dodaj_skale(
-        k.nazwa,
-        [krok](int n) { return Na_zbiorze([n]() -> Zbior& { return Graf(n); }, krok); },
+        k.nazwa, [krok](int n) { return Na_zbiorze([n]() -> Zbior& { return Graf(n); }, krok); },
         k.liniowy);
   }
 }
