@@ -15,6 +15,7 @@ namespace {
 
 struct Boost {
   static constexpr const char* nazwa = "Boost";
+  static constexpr double cel = 0.5;
   template <class T>
   using Wsk = T*;
   template <class M>

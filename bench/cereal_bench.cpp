@@ -16,6 +16,7 @@ namespace {
 
 struct Cereal {
   static constexpr const char* nazwa = "Cereal";
+  static constexpr double cel = 0.75;
   template <class T>
   using Wsk = std::shared_ptr<T>;
   template <class M>

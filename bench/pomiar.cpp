@@ -26,23 +26,13 @@ KATALOG_BENCH_GRUPY
 
 namespace {
 
-// The ratios held against a target. Each is measured by a benchmark of its own,
-// "Ratio/A/over/B", that does A and B in turn, so that both meet the machine in the same state
-// (a shared machine slows every operation by half, and back, from one second to the next), and
-// reports the ratio of their total times, the mean difference, and the target.
-// Dodaj_skale adds to them the growth of every linear operation from one size to the next.
+// The ratios of Dodaj_cel, registered once every group has added its benchmarks.
 struct Para {
   std::string a;
   std::string b;
-  double granica;  // the largest ratio that meets the target; 0: none
+  double granica;
 };
-std::vector<Para> pary = {
-    {"Load/Table100", "Boost/Load/Table100", 0.5},
-    {"Load/Table100", "Floor/OneRead/Table100", 4.5},
-    {"Load/Table100", "Cereal/Load/Table100", 0.75},
-    {"Save/Table100", "Floor/LineFlush/Table100", 1.15},
-    {"Floor/LineFlush/Table100", "Floor/LineFlush/Plain/Table100", 0},  // the replacement's cost
-};
+std::vector<Para> pary;
 constexpr double najwieksze_nachylenie = 1.15;  // of a linear operation's log-log growth
 
 std::string folder;
@@ -109,6 +99,10 @@ void Dodaj(const std::string& nazwa, Przygotowanie przygotuj) {
   dodane.emplace(nazwa, std::move(przygotuj));
 }
 
+void Dodaj_cel(const std::string& a, const std::string& b, double granica) {
+  pary.push_back({a, b, granica});
+}
+
 void Dodaj_skale(const std::string& op, const std::function<Przygotowanie(int n)>& przygotuj,
                  bool liniowy) {
   const auto nazwa = [&op](int n) { return "Scale/" + op + "/" + std::to_string(n); };
@@ -117,8 +111,8 @@ void Dodaj_skale(const std::string& op, const std::function<Przygotowanie(int n)
     if (!liniowy || k == 0) continue;
     // A time that grows as n^s from n = a to n = b grows by (b / a)^s.
     const double wzrost = static_cast<double>(rozmiary_grafow[k]) / rozmiary_grafow[k - 1];
-    pary.push_back({nazwa(rozmiary_grafow[k]), nazwa(rozmiary_grafow[k - 1]),
-                    std::pow(wzrost, najwieksze_nachylenie)});
+    Dodaj_cel(nazwa(rozmiary_grafow[k]), nazwa(rozmiary_grafow[k - 1]),
+              std::pow(wzrost, najwieksze_nachylenie));
   }
 }
 

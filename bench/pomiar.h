@@ -31,9 +31,17 @@ using Przygotowanie = std::function<Operacja(std::string& blad)>;
 // Adds the benchmark nazwa.
 void Dodaj(const std::string& nazwa, Przygotowanie przygotuj);
 
+// Adds the benchmark Ratio/A/over/B, once every group has added its benchmarks: it does the
+// benchmarks a and b in turn, b first on every other iteration, so that both meet the machine in
+// the same state (a shared machine slows every operation by half, and back, from one second to
+// the next), and reports the ratio of their total times, their mean difference, and granica, the
+// largest ratio that meets the target (0: none). Left out, with a message, when a or b is not
+// built.
+void Dodaj_cel(const std::string& a, const std::string& b, double granica);
+
 // Adds the benchmark "Scale/" + op + "/n" for every graph size n, made ready by przygotuj(n).
-// When liniowy, its time must grow linearly with n: the ratio of each size's time to the
-// previous size's is measured too, with the target of a log-log slope of at most 1.15.
+// When liniowy, its time must grow linearly with n: each size's time over the previous size's
+// is a target of Dodaj_cel, met by a log-log slope of at most 1.15.
 void Dodaj_skale(const std::string& op, const std::function<Przygotowanie(int n)>& przygotuj,
                  bool liniowy);
 

@@ -11,7 +11,9 @@
 //                                        M::Pola(archive);
 //   template <class O> static void Zapisz(const O&, const std::string& sciezka);  a new file;
 //   template <class O> static void Wczytaj(O&, const std::string& sciezka);  into an empty O;
-//   static constexpr const char* nazwa;  "Boost", "Cereal": the first part of the names.
+//   static constexpr const char* nazwa;  "Boost", "Cereal": the first part of the names;
+//   static constexpr double cel;         the target: the object table's load of Table100 takes at
+//                                        most cel times the library's.
 // A source file that includes the library's headers and this one defines L and a group that
 // calls Zarejestruj_porownanie<L>().
 #ifndef BENCH_POROWNANIE_H
@@ -278,7 +280,7 @@ Przygotowanie Odczyt(std::function<const O*()> wzor, const std::string& plik) {
 
 }  // namespace lustro
 
-// Adds L/Save/Table100, L/Load/Table100, and Scale/L/Save/n and Scale/L/Load/n.
+// Adds L/Save/Table100, L/Load/Table100, Scale/L/Save/n and Scale/L/Load/n, and the target.
 template <class L>
 void Zarejestruj_porownanie() {
   using namespace lustro;
@@ -297,6 +299,7 @@ void Zarejestruj_porownanie() {
   Dodaj_skale(
       n + "/Load", [=](int k) { return Odczyt<L, lustro::Graf<L>>(graf(k), plik("_load", k)); },
       false);
+  Dodaj_cel("Load/Table100", n + "/Load/Table100", L::cel);
 }
 
 }  // namespace pomiar

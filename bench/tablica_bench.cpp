@@ -164,6 +164,9 @@ void Zarejestruj_tablice() {
         k.nazwa, [krok](int n) { return Na_zbiorze([n]() -> Zbior& { return Graf(n); }, krok); },
         k.liniowy);
   }
+  Dodaj_cel("Load/Table100", "Floor/OneRead/Table100", 4.5);
+  Dodaj_cel("Save/Table100", "Floor/LineFlush/Table100", 1.15);
+  Dodaj_cel("Floor/LineFlush/Table100", "Floor/LineFlush/Plain/Table100", 0);  // the replacement
 }
 
 }  // namespace pomiar
