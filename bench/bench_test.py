@@ -40,7 +40,8 @@ class ReportTest(unittest.TestCase):
     def report(self, extra=()):
         with tempfile.TemporaryDirectory() as folder:
             for run, floor in enumerate((4.0, 5.0, 40 / 11), start=1):
-                for k, (fs, boost) in enumerate((("tmpfs (/a)", 0.4), ("ext4 (/b)", 0.2))):
+                for k, (fs, boost, slower) in enumerate((("tmpfs (/a)", 0.4, 1.0),
+                                                          ("ext4 (/b)", 0.2, 1.2))):
                     benchmarks = (
                         # Load/Table100: median 20 us in every run, whatever the outlier.
                         repetitions("Load/Table100", [20, 19, 21, 100, 20]) +
@@ -50,7 +51,7 @@ class ReportTest(unittest.TestCase):
                         repetitions("Scale/Boost/Load/100", [2] * 3) +
                         # Each run's ratio is the median of its repetitions.
                         ratios("Load/Table100", "Floor/OneRead/Table100",
-                               [floor - 0.1, floor, 50], 4.5) +
+                               [floor * slower - 0.1, floor * slower, 50], 4.5) +
                         ratios("Load/Table100", "Boost/Load/Table100", [boost] * 2, 0.5) +
                         # Linear from 100 to 1000, then as n^1.5.
                         ratios("Scale/Load/1000", "Scale/Load/100", [10], 10 ** 1.15) +
@@ -77,16 +78,17 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(status, 0, output)
         both = " | {0} | {0} | "
         cases = (
-            # The median of the runs' ratios (4, 5, 3.636), with the lowest and highest run.
-            ("Load/Table100 / Floor/OneRead/Table100, at most 4.5" +
-             both.format("4.000 (3.636 to 5.000)") + "yes (runs: 2/3, 2/3) |"),
+            # The median of the runs' ratios (4, 5, 3.636), with the lowest and highest run; on
+            # ext4 1.2 times those, which misses the target.
+            ("Load/Table100 / Floor/OneRead/Table100, at most 4.5 | 4.000 (3.636 to 5.000) | "
+             "4.800 (4.364 to 6.000) | yes / NO (runs: 2/3, 1/3) |"),
             ("Load/Table100 / Boost/Load/Table100, at most 0.5 | 0.400 (0.400 to 0.400) | "
-             "0.200 (0.200 to 0.200) | yes (runs: 3/3, 3/3) |"),
+             "0.200 (0.200 to 0.200) | yes / yes (runs: 3/3, 3/3) |"),
             # A growth by the factor t(b) / t(a) shown as its log-log slope.
             ("Scale/Load: log-log slope from 100 to 1000, at most 1.15" +
-             both.format("1.000 (1.000 to 1.000)") + "yes (runs: 3/3, 3/3) |"),
+             both.format("1.000 (1.000 to 1.000)") + "yes / yes (runs: 3/3, 3/3) |"),
             ("Scale/Register: log-log slope from 1000 to 10000, at most 1.15" +
-             both.format("1.500 (1.500 to 1.500)") + "NO (runs: 0/3, 0/3) |"),
+             both.format("1.500 (1.500 to 1.500)") + "NO / NO (runs: 0/3, 0/3) |"),
             ("Floor/LineFlush/Table100 / Floor/LineFlush/Plain/Table100" +
              both.format("1.500 (1.500 to 1.500); 300 us (300 us to 300 us)")[:-1]),
             # IQR: the quartiles 20 and 21 of 19, 20, 20, 21, 100, over the median 20.

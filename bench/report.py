@@ -92,13 +92,13 @@ def table(header, rows):
 
 
 def verdict(per_fs, limit):
-    """Whether the median of the runs meets the limit on every file system, and in how many
-    runs of each it is met."""
+    """On each file system, whether the median of the runs meets the limit, and in how many runs
+    it is met."""
     if not all(per_fs):
         return "not measured"
-    met = all(statistics.median(values) <= limit for values in per_fs)
+    met = " / ".join("yes" if statistics.median(values) <= limit else "NO" for values in per_fs)
     runs = ", ".join(f"{sum(v <= limit for v in values)}/{len(values)}" for values in per_fs)
-    return f"{'yes' if met else 'NO'} (runs: {runs})"
+    return f"{met} (runs: {runs})"
 
 
 def print_conditions(runs, contexts):
