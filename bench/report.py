@@ -181,7 +181,7 @@ def scale_ops(fs_runs):
 
 
 def print_scaling(runs):
-    print("## Scaling\n")
+    print("## The scaling\n")
     print("Time per object: the median over the runs of each run's median, over n.\n")
     for fs, fs_runs in runs.items():
         ops = scale_ops(fs_runs)
@@ -208,7 +208,8 @@ def print_memory(memory):
 
 
 def plot(path, runs):
-    """The first file system's time per object of the graphs, and Table100's loads and saves."""
+    """On the first file system: the time per object of the graphs; the other loads of Table100
+    over the object table's, as the pairs measure them; the times of the saves of Table100."""
     try:
         import matplotlib
         matplotlib.use("Agg")
@@ -230,17 +231,22 @@ def plot(path, runs):
                ylabel="time per object (ns)", title=f"Scaling, {fs}")
     curves.grid(True, which="both", alpha=0.3)
     curves.legend(fontsize=7, loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=3)
-    for axes, what, unit, scale in ((loads, "Load", "µs", 1e-6), (saves, "Save", "ms", 1e-3)):
-        floors = ("Floor/OneRead",) if what == "Load" else ("Floor/LineFlush", "Floor/LineFlush/Plain")
-        entries = [(n, per_run(fs_runs, f"{n}/Table100")) for n in
-                   (what, f"Boost/{what}", f"Cereal/{what}") + floors]
+    def bars(axes, entries, ylabel, title):
         entries = [(n, statistics.median(v)) for n, v in entries if v]
-        drawn = axes.bar(range(len(entries)), [t / scale for _, t in entries],
+        drawn = axes.bar(range(len(entries)), [v for _, v in entries],
                          color=[f"C{i}" for i in range(len(entries))])
         axes.bar_label(drawn, fmt="%.3g", fontsize=7)
         axes.set_xticks(range(len(entries)))
         axes.set_xticklabels([n for n, _ in entries], rotation=25, ha="right", fontsize=7)
-        axes.set(ylabel=unit, title=f"{what} of Table100")
+        axes.set(ylabel=ylabel, title=title)
+
+    bars(loads, [("Load", [1.0])] + [
+        (n, per_run(fs_runs, f"Ratio/Load/Table100/over/{n}/Table100", lambda r: 1 / r["ratio"]))
+        for n in ("Boost/Load", "Cereal/Load", "Floor/OneRead")],
+        "times the object table's load", "Loads of Table100, measured in pairs")
+    bars(saves, [(n, [t * 1e3 for t in per_run(fs_runs, f"{n}/Table100")]) for n in
+                 ("Save", "Boost/Save", "Cereal/Save", "Floor/LineFlush", "Floor/LineFlush/Plain")],
+         "ms", "Saves of Table100")
     figure.tight_layout()
     figure.savefig(path, format="svg", metadata={"Date": None})
     plt.close(figure)
