@@ -1,7 +1,9 @@
 """Checks of the benchmarks themselves (ctest -L bench): the report computes the figures it says
-it does, and the floor of a save makes the very system calls of a save.
+it does, a pair reports the ratio of its own two times, and the floor of a save makes the very
+system calls of a save.
 
-KATALOG_BENCH names katalog_bench; without it, or without strace, the floor's check is skipped.
+KATALOG_BENCH names katalog_bench; without it, the checks of katalog_bench are skipped, and
+without strace, the floor's.
 """
 
 import json
@@ -116,10 +118,28 @@ class ReportTest(unittest.TestCase):
         self.assertIn("ERROR: Save/Table100: the file written is not the set's", output)
 
 
-class FloorTest(unittest.TestCase):
-    """Counts, with strace, the calls of each iteration of a save and of its floor."""
-
+@unittest.skipUnless(os.environ.get("KATALOG_BENCH"), "KATALOG_BENCH does not name katalog_bench")
+class KatalogBenchTest(unittest.TestCase):
     CALLS = ("write", "fsync", "linkat", "renameat", "renameat2")
+
+    def test_a_pair_reports_the_ratio_of_its_two_times(self):
+        # An iteration's time is a + b, the difference (a - b), the ratio a / b: whatever the
+        # times, the ratio is (time + difference) / (time - difference) in every repetition.
+        with tempfile.TemporaryDirectory() as folder:
+            result = subprocess.run(
+                [os.environ["KATALOG_BENCH"], "--benchmark_filter=^Ratio/Load/Table100/over/Floor",
+                 "--benchmark_min_time=0.001", "--benchmark_repetitions=3",
+                 "--benchmark_format=json"],
+                capture_output=True, text=True, check=True,
+                env={**os.environ, "KATALOG_BENCH_DIR": folder})
+        runs = [b for b in json.loads(result.stdout)["benchmarks"] if b["run_type"] == "iteration"]
+        self.assertEqual(len(runs), 3)
+        for b in runs:
+            time = b["real_time"] * 1e-9
+            self.assertEqual(b["time_unit"], "ns")
+            self.assertEqual(b["limit"], 4.5)
+            self.assertAlmostEqual(b["ratio"], (time + b["difference"]) / (time - b["difference"]),
+                                   places=6)
 
     def calls_per_run(self, pattern):
         with tempfile.TemporaryDirectory() as folder:
@@ -138,8 +158,8 @@ class FloorTest(unittest.TestCase):
                         counts[call[1]] += 1
         return counts, iterations
 
-    @unittest.skipUnless(os.environ.get("KATALOG_BENCH"), "KATALOG_BENCH does not name katalog_bench")
     def test_the_floor_makes_the_calls_of_a_save(self):
+        # Counts, with strace, the calls of each iteration of a save and of its floor.
         if subprocess.run(["sh", "-c", "command -v strace"], capture_output=True).returncode != 0:
             self.skipTest("strace is missing")
         # The set-up alone (the table built, saved and loaded once): the one-read floor writes
