@@ -33,10 +33,10 @@ void Dodaj(const std::string& nazwa, Przygotowanie przygotuj);
 
 // Adds the benchmark Ratio/A/over/B, once every group has added its benchmarks: it does the
 // benchmarks a and b in turn, b first on every other iteration, so that both meet the machine in
-// the same state (a shared machine slows every operation by half, and back, from one second to
-// the next), and reports the ratio of their total times, their mean difference, and granica, the
-// largest ratio that meets the target (0: none). Left out, with a message, when a or b is not
-// built.
+// the same state (on a shared machine every operation runs about 1.5 times slower at times, from
+// one second to the next), and reports the ratio of their total times, their mean difference,
+// and granica, the largest ratio that meets the target (0: none). Left out, with a message, when
+// a or b is not built.
 void Dodaj_cel(const std::string& a, const std::string& b, double granica);
 
 // Adds the benchmark "Scale/" + op + "/n" for every graph size n, made ready by przygotuj(n).

@@ -69,7 +69,7 @@ if [ -z "$results" ]; then
   trap 'rm -rf "$results"' EXIT
 fi
 mkdir -p "$results"
-rm -f "$results"/*.json "$results"/*.rss
+rm -f "$results"/*.json "$results"/*.json.log "$results"/*.rss
 
 pin=()
 if [ -n "$cpu" ]; then pin=(taskset -c "$cpu"); fi
