@@ -45,7 +45,7 @@ class Format_wezla : public Format_PDC_obiektow<Wezel> {
   void Zachowaj_powiazania(std::ostream& plik_wy) override {
     Zachowaj_etykiete(plik_wy, "Poprzedni");
     const Wezel* poprzedni = pdc_obiekt->poprzedni;
-    Zachowaj_ID(plik_wy, poprzedni != nullptr ? poprzedni->Podaj_obiekt_ID() : -1);
+    Zachowaj_ID(plik_wy, poprzedni != nullptr ? poprzedni->Podaj_obiekt_ID() : std::int16_t{-1});
   }
   void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) override {
     if (Odtworz_etykiete(plik_we, "Poprzedni")) {
