@@ -14,10 +14,11 @@ void Format_tytulu::Zachowaj_atrybuty(std::ostream& plik_wy) {
     plik_wy.setstate(std::ios::failbit);
     return;
   }
+  // Words, as they are read: a "<" in a title's text is written as it is.
   plik_wy << '<';
-  Zachowaj_nazwe(plik_wy, pdc_obiekt->nazwa);
-  Zachowaj_nazwe(plik_wy, pdc_obiekt->autor);
-  Zachowaj_nazwe(plik_wy, pdc_obiekt->ISBN);
+  Zachowaj_slowo(plik_wy, pdc_obiekt->nazwa, dl);
+  Zachowaj_slowo(plik_wy, pdc_obiekt->autor, dl);
+  Zachowaj_slowo(plik_wy, pdc_obiekt->ISBN, dl);
 }
 
 void Format_tytulu::Odtworz_atrybuty(std::istream& plik_we) {

@@ -1,14 +1,24 @@
-// Screen clear and key wait on a POSIX terminal, with the terminal given back on every exit path.
+// Screen clear, key wait and output filter on a POSIX terminal, with the terminal given back on
+// every exit path.
 #include "konsola.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+#ifdef KATALOG_TINFO
+// Last: it defines a macro for every capability's name.
+#include <term.h>
+#endif
 
 namespace {
 
@@ -50,7 +60,8 @@ volatile sig_atomic_t w_trybie_klawisza = 0;  // 1 while the wait wants the term
 void Ustaw_tryb_klawisza() {
   struct termios tryb = zapisane;
   tryb.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  tryb.c_cc[VMIN] = 1;
+  // Every wait for a byte is a poll; a read then returns what is there and never blocks.
+  tryb.c_cc[VMIN] = 0;
   tryb.c_cc[VTIME] = 0;
   // TCSANOW, never TCSAFLUSH: keys typed before the wait began are kept for it.
   tcsetattr(STDIN_FILENO, TCSANOW, &tryb);
@@ -120,56 +131,230 @@ void Usun_obsluge() {
   }
 }
 
+// Standard input not a terminal: one byte, waited for on a non-blocking descriptor too.
 void Przeczytaj_znak() {
   char znak;
-  while (read(STDIN_FILENO, &znak, 1) < 0 && errno == EINTR) {
+  for (;;) {
+    if (read(STDIN_FILENO, &znak, 1) >= 0) return;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return;
+    pollfd gotowosc = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&gotowosc, 1, -1) < 0 && errno != EINTR) return;
   }
 }
 
-// Keys read from the terminal and not yet taken by a wait: one read brings every byte of a key
-// (an arrow, a function key and a letter of several UTF-8 bytes send theirs together), and may
-// bring keys typed ahead of the wait too; each wait takes exactly one key.
-unsigned char oczekujace[64];
-std::size_t ile_oczekujacych = 0;
+// How long the rest of a key of several bytes may take after its first byte. A terminal sends
+// the bytes of one key in one write, so they are all there when the first is; the limit only
+// bounds the wait after a lone ESC, which may begin a sequence.
+constexpr int czas_na_reszte_ms = 100;
 
-// Bytes of the first key of klawisze[0 ... ile - 1]: an escape sequence (ESC [ up to its final
-// byte; ESC O and one byte; ESC and one byte), a character of several UTF-8 bytes, or one byte.
-std::size_t Dlugosc_klawisza(const unsigned char* klawisze, std::size_t ile) {
-  std::size_t dlugosc = 1;
-  if (klawisze[0] == 0x1b && ile > 1) {
-    if (klawisze[1] == '[') {
-      dlugosc = 2;
-      while (dlugosc < ile && (klawisze[dlugosc] < 0x40 || klawisze[dlugosc] > 0x7e)) ++dlugosc;
-      ++dlugosc;
-    } else {
-      dlugosc = klawisze[1] == 'O' ? 3 : 2;
-    }
-  } else if (klawisze[0] >= 0xc0) {
-    const std::size_t bajty = klawisze[0] >= 0xf0 ? 4 : klawisze[0] >= 0xe0 ? 3 : 2;
-    while (dlugosc < bajty && dlugosc < ile && (klawisze[dlugosc] & 0xc0) == 0x80) ++dlugosc;
-  }
-  return dlugosc < ile ? dlugosc : ile;
+// A byte read from the terminal that did not belong to the key before it, kept as the first
+// byte of the next key; -1 when there is none. Only a malformed sequence leaves one.
+int odlozony = -1;
+
+int Pozostalo_ms(std::chrono::steady_clock::time_point koniec) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      koniec - std::chrono::steady_clock::now())
+                      .count();
+  return ms > 0 ? static_cast<int>(ms) : 0;
 }
 
-// Reads from the terminal, when no key is waiting already, then takes the first key.
+// Reads one byte of the terminal in key mode, waiting for it up to ms milliseconds, or for ever
+// when ms is negative. Returns 1 with the byte; 0 when none came in time, or the terminal hung
+// up or failed. Every wait is a poll, whatever the descriptor's mode, and key mode's VMIN and
+// VTIME of 0 keep the read from blocking if another reader took the byte first.
+int Czytaj_bajt(unsigned char& bajt, int ms) {
+  const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    pollfd gotowosc = {STDIN_FILENO, POLLIN, 0};
+    const int gotowe = poll(&gotowosc, 1, ms < 0 ? -1 : Pozostalo_ms(koniec));
+    if (gotowe < 0 && errno == EINTR) continue;  // a stop and fg: the wait goes on
+    if (gotowe <= 0) return 0;
+    if ((gotowosc.revents & POLLIN) == 0) return 0;  // hung up, closed, failed
+    const ssize_t przeczytane = read(STDIN_FILENO, &bajt, 1);
+    if (przeczytane == 1) return 1;
+    if (gotowosc.revents & (POLLHUP | POLLERR | POLLNVAL)) return 0;
+    if (przeczytane < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+  }
+}
+
+bool Drukowalny(unsigned char bajt) { return bajt >= 0x20 && bajt <= 0x7e; }
+bool Koncowy(unsigned char bajt) { return bajt >= 0x40 && bajt <= 0x7e; }
+bool Dalszy_utf8(unsigned char bajt) { return (bajt & 0xc0) == 0x80; }
+
+// Reads the next byte of the key begun, within the key's time: 1 when it came and belongs to
+// the key (nalezy); a byte that does not is kept for the next key.
+int Dalej(unsigned char& bajt, bool (*nalezy)(unsigned char),
+          std::chrono::steady_clock::time_point koniec) {
+  if (!Czytaj_bajt(bajt, Pozostalo_ms(koniec))) return 0;
+  if (nalezy(bajt)) return 1;
+  odlozony = bajt;
+  return 0;
+}
+
+// Takes one key from the terminal and nothing after it: the first byte (waited for without
+// limit), then the rest of the key as far as its first byte says it goes.
 void Wez_klawisz() {
-  if (ile_oczekujacych == 0) {
-    ssize_t przeczytane;
-    do {
-      przeczytane = read(STDIN_FILENO, oczekujace, sizeof oczekujace);
-    } while (przeczytane < 0 && errno == EINTR);
-    if (przeczytane <= 0) return;
-    ile_oczekujacych = static_cast<std::size_t>(przeczytane);
+  unsigned char bajt;
+  if (odlozony >= 0) {
+    bajt = static_cast<unsigned char>(odlozony);
+    odlozony = -1;
+  } else if (!Czytaj_bajt(bajt, -1)) {
+    return;
   }
-  const std::size_t dlugosc = Dlugosc_klawisza(oczekujace, ile_oczekujacych);
-  ile_oczekujacych -= dlugosc;
-  std::memmove(oczekujace, oczekujace + dlugosc, ile_oczekujacych);
+  const auto koniec =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(czas_na_reszte_ms);
+  if (bajt == 0x1b) {
+    if (!Dalej(bajt, Drukowalny, koniec)) return;  // ESC alone
+    if (bajt == 'O') {                             // ESC O and one byte: F1 to F4, keypad
+      Dalej(bajt, Drukowalny, koniec);
+    } else if (bajt == '[') {  // parameters and intermediates up to a final byte
+      if (!Dalej(bajt, Drukowalny, koniec)) return;
+      if (bajt == '[') {  // ESC [ [ and a letter: F1 to F5 of the Linux console
+        Dalej(bajt, Koncowy, koniec);
+        return;
+      }
+      while (!Koncowy(bajt)) {
+        if (!Dalej(bajt, Drukowalny, koniec)) return;
+      }
+    }  // otherwise ESC and one printable byte: a key with Alt
+    return;
+  }
+  // A UTF-8 character: the lead byte tells how many continuation bytes follow.
+  const int reszta = bajt >= 0xc2 && bajt <= 0xdf   ? 1
+                     : bajt >= 0xe0 && bajt <= 0xef ? 2
+                     : bajt >= 0xf0 && bajt <= 0xf4 ? 3
+                                                    : 0;
+  for (int i = 0; i < reszta; ++i) {
+    if (!Dalej(bajt, Dalszy_utf8, koniec)) return;
+  }
 }
+
+// The bytes of the screen clear for the terminal type typ, at most dlugosc_sekwencji - 1 of
+// them; empty when the type has none.
+constexpr std::size_t dlugosc_sekwencji = 64;
+struct Sekwencja {
+  char bajty[dlugosc_sekwencji];
+  std::size_t ile;
+};
+
+// Terminal types that take "ESC [ H ESC [ 2 J", each also with a variant after '-' or '.'
+// (xterm-256color, screen.xterm-256color).
+const char* const typy_ansi[] = {"xterm", "screen",    "tmux",  "rxvt", "linux",   "vt100",
+                                 "vt102", "vt220",     "vt320", "ansi", "konsole", "gnome",
+                                 "putty", "alacritty", "foot",  "st",   "cygwin"};
+
+bool Typ_ansi(const char* typ) {
+  for (const char* znany : typy_ansi) {
+    const std::size_t dlugosc = std::strlen(znany);
+    if (std::strncmp(typ, znany, dlugosc) == 0 &&
+        (typ[dlugosc] == '\0' || typ[dlugosc] == '-' || typ[dlugosc] == '.')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+#ifdef KATALOG_TINFO
+Sekwencja* sekwencja_tputs = nullptr;  // where Dopisz_bajt puts tputs' output
+
+extern "C" int Dopisz_bajt(int znak) {
+  if (sekwencja_tputs->ile + 1 >= dlugosc_sekwencji) return EOF;
+  sekwencja_tputs->bajty[sekwencja_tputs->ile++] = static_cast<char>(znak);
+  return znak;
+}
+
+// From the terminfo database: 1 with the type's clear (padding applied by tputs), empty when
+// the type has none; 0 when the database does not know the type.
+int Z_bazy(const char* typ, Sekwencja& wynik) {
+  int blad = 0;
+  // setupterm and tputs return 0 (curses' OK) on success.
+  if (setupterm(typ, STDOUT_FILENO, &blad) != 0) return blad == 1;  // 1: a hardcopy terminal
+  char nazwa[] = "clear";
+  const char* czyszczenie = tigetstr(nazwa);
+  if (czyszczenie != nullptr && czyszczenie != reinterpret_cast<char*>(-1)) {
+    sekwencja_tputs = &wynik;
+    if (tputs(czyszczenie, 1, Dopisz_bajt) != 0) wynik.ile = 0;
+    sekwencja_tputs = nullptr;
+  }
+  del_curterm(cur_term);
+  return 1;
+}
+#endif
+
+Sekwencja Sekwencja_czyszczenia() {
+  Sekwencja wynik = {{}, 0};
+  const char* typ = std::getenv("TERM");
+  if (typ == nullptr || *typ == '\0') return wynik;
+#ifdef KATALOG_TINFO
+  if (Z_bazy(typ, wynik)) return wynik;
+#endif
+  if (Typ_ansi(typ)) {
+    static const char ansi[] = "\033[H\033[2J";
+    std::memcpy(wynik.bajty, ansi, sizeof ansi - 1);
+    wynik.ile = sizeof ansi - 1;
+  }
+  return wynik;
+}
+
+// In front of the buffer that writes standard output to a terminal: every control character
+// but the newline goes on as '?'. Unbuffered, so that it holds nothing a flush could miss.
+class Filtr_sterujacych : public std::streambuf {
+ public:
+  void Nadaj_dalej(std::streambuf* _dalej) { dalej = _dalej; }
+  std::streambuf* Podaj_dalej() const { return dalej; }
+
+ protected:
+  int_type overflow(int_type znak) override {
+    if (traits_type::eq_int_type(znak, traits_type::eof())) return traits_type::not_eof(znak);
+    const char widoczny = Widoczny(traits_type::to_char_type(znak));
+    if (traits_type::eq_int_type(dalej->sputc(widoczny), traits_type::eof())) {
+      return traits_type::eof();
+    }
+    return znak;
+  }
+
+  std::streamsize xsputn(const char* tekst, std::streamsize ile) override {
+    std::streamsize wyslane = 0;
+    while (wyslane < ile) {
+      char kawalek[256];
+      std::streamsize dlugosc = 0;
+      while (dlugosc < static_cast<std::streamsize>(sizeof kawalek) && wyslane + dlugosc < ile) {
+        kawalek[dlugosc] = Widoczny(tekst[wyslane + dlugosc]);
+        ++dlugosc;
+      }
+      const std::streamsize przyjete = dalej->sputn(kawalek, dlugosc);
+      wyslane += przyjete;
+      if (przyjete < dlugosc) break;
+    }
+    return wyslane;
+  }
+
+  int sync() override { return dalej->pubsync(); }
+
+ private:
+  static char Widoczny(char znak) {
+    const unsigned char bajt = static_cast<unsigned char>(znak);
+    return (bajt < 0x20 && znak != '\n') || bajt == 0x7f ? '?' : znak;
+  }
+
+  std::streambuf* dalej = nullptr;
+};
+
+Filtr_sterujacych filtr;
 
 }  // namespace
 
 void Wyczysc_ekran() {
-  if (isatty(STDOUT_FILENO)) std::cout << "\033[H\033[2J" << std::flush;
+  if (!isatty(STDOUT_FILENO)) return;
+  const Sekwencja sekwencja = Sekwencja_czyszczenia();
+  if (sekwencja.ile == 0) return;
+  std::cout.flush();
+  // Past the filter, which would show the sequence's ESC as '?'.
+  std::streambuf* cel = std::cout.rdbuf() == &filtr ? filtr.Podaj_dalej() : std::cout.rdbuf();
+  if (cel == nullptr) return;
+  cel->sputn(sekwencja.bajty, static_cast<std::streamsize>(sekwencja.ile));
+  cel->pubsync();
 }
 
 void Czekaj_na_klawisz() {
@@ -185,10 +370,6 @@ void Czekaj_na_klawisz() {
     Przeczytaj_znak();
     return;
   }
-  if (ile_oczekujacych > 0) {  // a key typed ahead: no need to wait for it
-    Wez_klawisz();
-    return;
-  }
   // Handlers go in before the terminal changes and come out after it is restored, so that no
   // signal can leave the terminal in key mode.
   Zainstaluj_obsluge();
@@ -198,4 +379,10 @@ void Czekaj_na_klawisz() {
   w_trybie_klawisza = 0;
   Przywroc_terminal();
   Usun_obsluge();
+}
+
+std::streambuf* Wyjscie_konsoli(std::streambuf* dalej) {
+  if (!isatty(STDOUT_FILENO)) return dalej;
+  filtr.Nadaj_dalej(dalej);
+  return &filtr;
 }

@@ -19,6 +19,9 @@ class TKol0 : public PDC_Obiekt {
  public:
   std::int16_t Podaj_ile() const { return ile; }
 
+  // 1 when one of the slots in use holds null, else 0.
+  virtual int Ma_pusty_element() const = 0;
+
  protected:
   std::int16_t ile = 0;  // elements in use: elem[0] ... elem[ile-1]
 };
@@ -66,12 +69,16 @@ class TKol1 : public TKol0 {
   void Usun_kolekcje();
 
   // Linear search from the last element. On a match returns it, with its index in ktory;
-  // otherwise null, with ktory 0.
+  // otherwise null, with ktory 0. Every search of the family finds nothing with a null p: it
+  // returns null and leaves ktory as the caller gave it.
   virtual T* Szukaj(Predykat p, int& ktory, void* b);
 
   std::int16_t Podaj_kod_klasy() const override { return 1; }
 
-  // Registers every element in the table, index 0 first, each with what it refers to.
+  int Ma_pusty_element() const override;
+
+  // Registers every element in the table, index 0 first, each with what it refers to. A null
+  // slot registers nothing.
   void Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow) override;
 
   // The element array, elem[0] ... elem[ile-1]; null while the collection has no array.
@@ -133,6 +140,7 @@ void TKol1<T>::Usun_kolekcje() {
 
 template <class T>
 T* TKol1<T>::Szukaj(Predykat p, int& ktory, void* b) {
+  if (p == nullptr) return nullptr;
   ktory = ile;
   int pom = 1;
   while (ktory > 0 && pom != 0) {
@@ -140,6 +148,14 @@ T* TKol1<T>::Szukaj(Predykat p, int& ktory, void* b) {
     pom = p(elem[ktory], b);
   }
   return pom == 0 ? elem[ktory] : nullptr;
+}
+
+template <class T>
+int TKol1<T>::Ma_pusty_element() const {
+  for (int i = 0; i < ile; ++i) {
+    if (elem[i] == nullptr) return 1;
+  }
+  return 0;
 }
 
 template <class T>

@@ -22,7 +22,8 @@ class TKol2 : public TKol1<T> {
   // lowest index is found.
   T* Szukaj(Predykat p, int& ktory, void* b) override;
 
-  // Sorts the elements ascending by p with qsort; equal elements end in no defined order.
+  // Sorts the elements ascending by p with qsort; equal elements end in no defined order. A
+  // null p leaves the order as it is.
   void Sortuj(Porownanie p);
 
  private:
@@ -35,6 +36,7 @@ typename TKol2<T>::Porownanie TKol2<T>::porownanie = nullptr;
 
 template <class T>
 T* TKol2<T>::Szukaj(Predykat p, int& ktory, void* b) {
+  if (p == nullptr) return nullptr;
   ktory = this->ile;
   int L = -1;
   while (L + 1 != ktory) {
@@ -59,7 +61,7 @@ int TKol2<T>::Porownaj_elementy(const void* a, const void* b) {
 
 template <class T>
 void TKol2<T>::Sortuj(Porownanie p) {
-  if (this->ile == 0) return;
+  if (this->ile == 0 || p == nullptr) return;
   const Porownanie poprzednie = porownanie;
   porownanie = p;
   std::qsort(this->elem, static_cast<std::size_t>(this->ile), sizeof(T*), Porownaj_elementy);

@@ -17,6 +17,7 @@ class TKol3 : public TKol2<T> {
 
 template <class T>
 T* TKol3<T>::Szukaj(Predykat p, int& ktory, void* b) {
+  if (p == nullptr) return nullptr;
   int L = 0;
   int P = this->ile - 1;
   while (L <= P) {

@@ -34,17 +34,26 @@ class PDC_Obiekt {
   // so that objects created later (after a load, say) do not take the IDs of loaded ones.
   void Nadaj_obiekt_ID(std::int16_t _obiekt_ID);
 
-  // Registers the objects this object refers to in the table. The base refers to nothing.
+  // Registers the objects this object refers to, each with Zarejestruj_w_tablicy on the table.
+  // The base refers to nothing.
   virtual void Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow);
 
   // The table side, defined with the object table (persist/tab_ob.cpp).
-  // Registers this object under its ID, then, in every case, what it refers to.
+  // Registers this object under its ID, then what it refers to, depth first: each entry comes
+  // before the entries of what its object refers to. One registration walks every object it
+  // reaches once: an object already in the table is walked again (so what was added to it
+  // since is entered), an object this registration has walked is not (so a cycle ends), and an
+  // object that could not be entered (a full table, or its ID held by another object) is not
+  // walked at all. Called from inside a Zarejestruj_powiazania, it only notes the object, which
+  // the registration in progress enters once that Zarejestruj_powiazania returns, in the order
+  // the objects were named: the walk keeps its own list on the heap and never recurses, so the
+  // depth of a graph is bounded by memory, not by the stack. Does nothing for a null table.
   void Zarejestruj_w_tablicy(Tablica_obiektow* tablica_obiektow);
   // Writes this object's definition with the format that the table's class map files under
-  // this object's class code; writes nothing when there is no such format.
+  // this object's class code; writes nothing when there is no such format, or no table.
   void Zachowaj_wg_tablicy(std::ostream& plik_wy, Tablica_obiektow* tablica_obiektow);
   // Reads the next definition into this object with the format of its class code; reads
-  // nothing when there is no such format.
+  // nothing when there is no such format, or no table.
   void Odtworz_wg_tablicy(std::istream& plik_we, Tablica_obiektow* tablica_obiektow);
 
  private:

@@ -1,11 +1,18 @@
 // The collection format.
 #include "f_kol.h"
 
+#include <istream>
+#include <ostream>
+
 void Format_kolekcji::Zachowaj_nazwe_klasy(std::ostream& plik_wy) {
   Zachowaj_naglowek(plik_wy, Etykieta::Nazwa_klasy, Nazwa_klasy::Kolekcja);
 }
 
 void Format_kolekcji::Zachowaj_atrybuty(std::ostream& plik_wy) {
+  if (pdc_obiekt->Ma_pusty_element()) {
+    plik_wy.setstate(std::ios::failbit);
+    return;
+  }
   Zachowaj_atrybut_liczbowy(plik_wy, pdc_obiekt->Podaj_ile());
 }
 

@@ -8,9 +8,10 @@
 #include "kol1_3.h"
 
 // A collection's definition holds its class name "TKol1", its ID and its element count; its
-// members are not written. On reading, the stored count is checked against the number of
-// elements the collection holds by then and is otherwise ignored: the count is never changed,
-// so no element is lost and none is invented.
+// members are not written. A collection with a null slot is not written and the stream is
+// marked failed: its count would say more elements than a load can give back. On reading,
+// the stored count is taken and ignored: the collection's count is never changed, so no
+// element is lost and none is invented.
 class Format_kolekcji : public Format_PDC_obiektow<TKol0> {
  public:
   Format_kolekcji() = default;

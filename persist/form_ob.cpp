@@ -11,14 +11,74 @@
 #include <ostream>
 #include <streambuf>
 
+namespace {
+
+// Stands in for a stream's buffer until the first character is written through it: a "<"
+// hands the stream back to its own buffer and goes on to it, anything else fails the stream
+// and is dropped, with everything after it. The stream's state is kept across each switch.
+class Otwarcie_wiersza : public std::streambuf {
+ public:
+  explicit Otwarcie_wiersza(std::ostream& _strumien) : strumien(_strumien), cel(_strumien.rdbuf()) {
+    if (cel != nullptr) Przelacz(this);
+  }
+  ~Otwarcie_wiersza() override {
+    if (strumien.rdbuf() == this) Przelacz(cel);
+  }
+  Otwarcie_wiersza(const Otwarcie_wiersza&) = delete;
+  Otwarcie_wiersza& operator=(const Otwarcie_wiersza&) = delete;
+
+ protected:
+  int_type overflow(int_type znak) override {
+    if (traits_type::eq_int_type(znak, traits_type::eof())) return traits_type::not_eof(znak);
+    const char c = traits_type::to_char_type(znak);
+    if (!Przepusc(c)) return znak;
+    return cel->sputc(c);
+  }
+  std::streamsize xsputn(const char* znaki, std::streamsize ile) override {
+    if (ile <= 0 || !Przepusc(znaki[0])) return ile;
+    return cel->sputn(znaki, ile);
+  }
+  int sync() override { return stan == Stan::odrzucony ? 0 : cel->pubsync(); }
+
+ private:
+  enum class Stan { czeka, przepuszcza, odrzucony };
+
+  // Whether c goes on to the stream's own buffer. A write under way when the stream is handed
+  // back may still send characters here; they go on, or are dropped after a refusal.
+  bool Przepusc(char c) {
+    if (stan == Stan::czeka) {
+      stan = c == '<' ? Stan::przepuszcza : Stan::odrzucony;
+      Przelacz(cel);
+      if (stan == Stan::odrzucony) strumien.setstate(std::ios::failbit);
+    }
+    return stan == Stan::przepuszcza;
+  }
+  void Przelacz(std::streambuf* bufor) {
+    const std::ios::iostate stan_strumienia = strumien.rdstate();
+    strumien.rdbuf(bufor);  // which clears the state
+    strumien.clear(stan_strumienia);
+  }
+
+  std::ostream& strumien;
+  std::streambuf* cel;  // the stream's own buffer
+  Stan stan = Stan::czeka;
+};
+
+}  // namespace
+
 Format_obiektow::~Format_obiektow() = default;
 
 void Format_obiektow::Zachowaj(std::ostream& plik_wy) {
   Zachowaj_poczatek_def(plik_wy);
   Zachowaj_nazwe_klasy(plik_wy);
+  Zachowaj_atrybuty_i_powiazania(plik_wy);
+  Zachowaj_koniec_def(plik_wy);
+}
+
+void Format_obiektow::Zachowaj_atrybuty_i_powiazania(std::ostream& plik_wy) {
+  Otwarcie_wiersza otwarcie(plik_wy);
   Zachowaj_atrybuty(plik_wy);
   Zachowaj_powiazania(plik_wy);
-  Zachowaj_koniec_def(plik_wy);
 }
 
 void Format_obiektow::Zachowaj_powiazania(std::ostream&) {}
@@ -42,11 +102,28 @@ void Format_obiektow::Odtworz_atrybuty(std::istream&) {}
 void Format_obiektow::Nadaj_obiekt(void*) {}
 
 void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etykieta) {
-  plik_wy << '<' << etykieta << '>';
+  // The label match takes at most max_tekst characters, up to the first ">".
+  const std::size_t dlugosc = etykieta != nullptr ? std::strlen(etykieta) : 0;
+  if (etykieta == nullptr || dlugosc > static_cast<std::size_t>(max_tekst) ||
+      std::memchr(etykieta, '>', dlugosc) != nullptr) {
+    plik_wy.setstate(std::ios::failbit);
+    return;
+  }
+  plik_wy.put('<');
+  plik_wy.write(etykieta, static_cast<std::streamsize>(dlugosc));
+  plik_wy.put('>');
 }
 
 void Format_obiektow::Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa) {
-  if (nazwa != nullptr) plik_wy << nazwa;
+  // Odtworz_nazwe takes at most max_tekst characters, up to the first "<", and drops one line
+  // end: the text with its line end must fit, and hold no "<".
+  const std::size_t dlugosc = nazwa != nullptr ? std::strlen(nazwa) : 0;
+  if (dlugosc >= static_cast<std::size_t>(max_tekst) ||
+      (nazwa != nullptr && std::memchr(nazwa, '<', dlugosc) != nullptr)) {
+    plik_wy.setstate(std::ios::failbit);
+    return;
+  }
+  plik_wy.write(nazwa, static_cast<std::streamsize>(dlugosc));
   Zachowaj_koniec_wiersza(plik_wy);
 }
 
@@ -598,6 +675,17 @@ void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int1
   char pom[max_tekst + 1];
   plik_wy << '<';
   Zachowaj_nazwe(plik_wy, Na_tekst(liczba, pom));
+}
+
+void Format_obiektow::Zachowaj_slowo(std::ostream& plik_wy, const char* slowo, int rozmiar) {
+  const std::size_t dlugosc = slowo != nullptr ? std::strlen(slowo) : 0;
+  if (dlugosc == 0 || rozmiar < 1 || dlugosc > static_cast<std::size_t>(rozmiar - 1) ||
+      std::any_of(slowo, slowo + dlugosc, [](char znak) { return Bialy(znak); })) {
+    plik_wy.setstate(std::ios::failbit);
+    return;
+  }
+  plik_wy.write(slowo, static_cast<std::streamsize>(dlugosc));
+  Zachowaj_koniec_wiersza(plik_wy);
 }
 
 int Format_obiektow::Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba) {

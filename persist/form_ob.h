@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <type_traits>
 
 class Tablica_obiektow;
 
@@ -26,6 +27,18 @@ namespace Nazwa_klasy {
 constexpr const char* Tablica_obiektow = "Tablica_obiektow";
 constexpr const char* Kolekcja = "TKol1";  // every collection, whatever its element type
 }  // namespace Nazwa_klasy
+
+namespace pdc_szczegoly {
+// Whether every value of T is a signed 16-bit value, so that a writer of 16-bit numbers takes
+// it without cutting it: signed integers of up to 16 bits, unsigned ones of fewer.
+template <class T>
+constexpr bool Szesnastobitowa =
+    std::is_integral_v<T> && (std::is_signed_v<T> ? sizeof(T) <= sizeof(std::int16_t)
+                                                  : sizeof(T) < sizeof(std::int16_t));
+// The type of the deleted overloads that stand beside each writer of a 16-bit number.
+template <class T>
+using Zbyt_szeroka = std::enable_if_t<!Szesnastobitowa<T>, int>;
+}  // namespace pdc_szczegoly
 
 // A format knows how objects of one class are written to the object file and read back. The
 // caller binds it to one object with Nadaj_obiekt, then calls Zachowaj or Odtworz. Owns
@@ -60,12 +73,21 @@ class Format_obiektow {
 
   // Writing: "<etykieta>"; a value text and a line end; both as one header line; a header line
   // whose value is a decimal; "<id>" and a decimal; the lines that open and close a definition.
+  // What would not read back as written is not written, and the stream is marked failed
+  // (Tablica_obiektow::Zapisz then fails): a null label, or one longer than max_tekst or
+  // holding a ">"; a value text longer than max_tekst - 1 characters (its reader takes
+  // max_tekst with the line end) or holding a "<" (where its reader stops). A null value text
+  // is written as an empty one. Numbers are 16-bit: a wider type does not compile.
   static void Zachowaj_etykiete(std::ostream& plik_wy, const char* etykieta);
   static void Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa);
   static void Zachowaj_naglowek(std::ostream& plik_wy, const char* etykieta, const char* nazwa);
   static void Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta,
                                          std::int16_t liczba);
+  template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
+  static void Zachowaj_naglowek_liczbowy(std::ostream&, const char*, T) = delete;
   static void Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID);
+  template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
+  static void Zachowaj_ID(std::ostream&, T) = delete;
   static void Zachowaj_poczatek_def(std::ostream& plik_wy);
   static void Zachowaj_koniec_def(std::ostream& plik_wy);
 
@@ -99,6 +121,20 @@ class Format_obiektow {
   // skipped, an optional sign, the digits), one character. Returns 1 and stores the number when
   // one in the 16-bit range was read; otherwise returns 0 and leaves liczba as it was.
   static int Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba);
+  // A wider number would be cut to 16 bits: it does not compile.
+  template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
+  static void Zachowaj_atrybut_liczbowy(std::ostream&, T) = delete;
+  // One word, read back by Odtworz_slowo into a field of rozmiar characters: the word and a
+  // line end. A word may hold a "<", since its reader stops only at white space. Writes
+  // nothing and marks the stream failed for a null or empty word, one longer than rozmiar - 1
+  // or one holding white space (that of the classic "C" locale).
+  static void Zachowaj_slowo(std::ostream& plik_wy, const char* slowo, int rozmiar);
+
+  // The attributes and then the links of a definition, written right after a line whose value
+  // text its reader takes up to the next "<" (the object ID line, or the class-name line):
+  // when what they write does not open with a "<", it would be read as part of that value, so
+  // it is not written and the stream is marked failed.
+  void Zachowaj_atrybuty_i_powiazania(std::ostream& plik_wy);
 
   // A line end: a newline and a flush.
   static void Zachowaj_koniec_wiersza(std::ostream& plik_wy);

@@ -13,7 +13,8 @@
 // A format bound to one object of class PDC_Typ, which it points to without owning. Bound to
 // an object of another class (or to nothing) it writes and reads nothing; on writing it then
 // marks the stream failed, so that a save which reaches it reports failure instead of leaving
-// a definition out of the file.
+// a definition out of the file. Attributes and links that do not open with a "<" are refused
+// the same way: the reader of the object ID line before them would take them into the ID.
 template <class PDC_Typ>
 class Format_PDC_obiektow : public Format_obiektow {
  public:
@@ -47,8 +48,8 @@ void Format_PDC_obiektow<PDC_Typ>::Zachowaj(std::ostream& plik_wy) {
   Zachowaj_poczatek_def(plik_wy);
   this->Zachowaj_nazwe_klasy(plik_wy);
   Zachowaj_obiekt_ID(plik_wy);
-  this->Zachowaj_atrybuty(plik_wy);
-  this->Zachowaj_powiazania(plik_wy);
+  // The ID's value text runs to the next "<": what follows the line must open with one.
+  this->Zachowaj_atrybuty_i_powiazania(plik_wy);
   Zachowaj_koniec_def(plik_wy);
 }
 

@@ -1,14 +1,17 @@
 // File descriptors behind the object table's streams, and the replacement of a file by rename.
 #include "plik.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <locale>
+#include <new>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +23,12 @@ int Bufor_zapisu::Oproznij() {
   while (od < pptr()) {
     const ssize_t zapisane = write(fd, od, static_cast<std::size_t>(pptr() - od));
     if (zapisane < 0 && errno == EINTR) continue;
+    if (zapisane < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking descriptor (a terminal a parent left so) that is full: wait until it
+      // takes more, and lose nothing.
+      pollfd gotowosc = {fd, POLLOUT, 0};
+      if (poll(&gotowosc, 1, -1) >= 0 || errno == EINTR) continue;
+    }
     if (zapisane <= 0) {
       blad = zapisane < 0 ? errno : ENOSPC;
       return -1;
@@ -43,9 +52,17 @@ int Bufor_zapisu::sync() { return Oproznij(); }
 
 Bufor_odczytu::Bufor_odczytu() { setg(dane, dane, dane); }
 
+Bufor_odczytu::~Bufor_odczytu() { delete[] dane; }
+
+int Bufor_odczytu::Przydziel() {
+  if (dane == nullptr) dane = new (std::nothrow) char[rozmiar];
+  setg(dane, dane, dane);
+  return dane != nullptr;
+}
+
 Bufor_odczytu::int_type Bufor_odczytu::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  if (blad != 0 || fd < 0) return traits_type::eof();
+  if (blad != 0 || fd < 0 || dane == nullptr) return traits_type::eof();
   // Keep the tail of what was read, so that a seek back over it stays inside the buffer.
   const long long koniec = poczatek + (egptr() - eback());
   const int zostaw = static_cast<int>(egptr() - eback() < zachowane ? egptr() - eback() : zachowane);
@@ -53,7 +70,7 @@ Bufor_odczytu::int_type Bufor_odczytu::underflow() {
   poczatek = koniec - zostaw;
   ssize_t przeczytane;
   do {
-    przeczytane = read(fd, dane + zostaw, sizeof dane - static_cast<std::size_t>(zostaw));
+    przeczytane = read(fd, dane + zostaw, rozmiar - static_cast<std::size_t>(zostaw));
   } while (przeczytane < 0 && errno == EINTR);
   if (przeczytane < 0) blad = errno;
   const int nowe = przeczytane > 0 ? static_cast<int>(przeczytane) : 0;
@@ -91,6 +108,20 @@ Bufor_odczytu::pos_type Bufor_odczytu::seekpos(pos_type pozycja, std::ios_base::
 
 namespace {
 
+const char* const nie_zwykly_plik = "Not a regular file";
+
+// Whether st is a regular file, the one kind of file that is read or replaced. Otherwise 0,
+// with EISDIR in _blad for a folder, or the reason in _przyczyna for anything else.
+int Zwykly_plik(const struct stat& st, int& _blad, const char*& _przyczyna) {
+  if (S_ISREG(st.st_mode)) return 1;
+  if (S_ISDIR(st.st_mode)) {
+    _blad = EISDIR;
+  } else {
+    _przyczyna = nie_zwykly_plik;
+  }
+  return 0;
+}
+
 // Resolves a target that is a symbolic link to the file it names; any other name stays as
 // given. Returns a malloc'd text, or null with errno set.
 char* Rozwiaz_cel(const char* nazwa) {
@@ -104,20 +135,8 @@ char* Rozwiaz_cel(const char* nazwa) {
   return std::strcpy(kopia, nazwa);
 }
 
-// The permission bits of a new file: 0666 less the umask.
-mode_t Prawa_nowego_pliku() {
-  const mode_t maska = umask(0);
-  umask(maska);
-  return 0666 & ~maska;
-}
-
-// The last component of a path.
-const char* Nazwa_w_folderze(const char* sciezka) {
-  const char* ukosnik = std::strrchr(sciezka, '/');
-  return ukosnik != nullptr ? ukosnik + 1 : sciezka;
-}
-
-constexpr char wzor[] = ".XXXXXX";
+constexpr char przyrostek[] = ".XXXXXX";
+constexpr std::size_t dlugosc_przyrostka = sizeof przyrostek - 1;
 
 // Replaces the six X at the end of tekst by letters and digits that differ from call to call.
 void Losuj_przyrostek(char* tekst) {
@@ -137,96 +156,131 @@ void Losuj_przyrostek(char* tekst) {
   }
 }
 
+// The text of the last failure of this thread that was a folder's (see Plik_zastepczy::
+// Przyczyna): a folder's path of PATH_MAX bytes fits, with room for the rest of the line.
+thread_local char przyczyna_folderu[PATH_MAX + 128];
+
+// Appends tekst to the line that ends at *koniec, as far as it fits before granica; a control
+// character becomes '?', so that the line stays one line.
+void Dopisz(char*& koniec, const char* granica, const char* tekst) {
+  for (; *tekst != '\0' && koniec < granica; ++tekst, ++koniec) {
+    const unsigned char znak = static_cast<unsigned char>(*tekst);
+    *koniec = znak < 0x20 || znak == 0x7f ? '?' : *tekst;
+  }
+}
+
 }  // namespace
 
 Plik_zastepczy::Plik_zastepczy(const char* nazwa) : strumien(&bufor) {
   strumien.imbue(std::locale::classic());
-  cel = Rozwiaz_cel(nazwa);
+  cel = nazwa != nullptr ? Rozwiaz_cel(nazwa) : nullptr;
   if (cel == nullptr) {
-    Niepowodzenie(errno);
+    Niepowodzenie(nazwa != nullptr ? errno : EINVAL);
     return;
   }
-  nazwa_celu = Nazwa_w_folderze(cel);
-  tymczasowa = static_cast<char*>(std::malloc(std::strlen(cel) + sizeof wzor));
-  if (tymczasowa == nullptr) {
-    Niepowodzenie(ENOMEM);
-    return;
-  }
-  std::strcat(std::strcpy(tymczasowa, cel), wzor);
-  char* koniec_folderu = tymczasowa + (nazwa_celu - cel);
-  nazwa_tymczasowa = koniec_folderu;
-  // The folder: everything before the last component ("." when there is none, "/" for a file
-  // at the root), cut out of tymczasowa for the open, then put back.
-  const char* sciezka_folderu = tymczasowa;
-  if (koniec_folderu == tymczasowa) {
-    sciezka_folderu = ".";
-  } else if (koniec_folderu - 1 == tymczasowa) {
-    sciezka_folderu = "/";
+  // The folder is everything before the last '/' ("." when there is none, "/" for a file at
+  // the root); from here on the target is only a name in it.
+  char* ukosnik = std::strrchr(cel, '/');
+  if (ukosnik == nullptr) {
+    nazwa_celu = cel;
   } else {
-    koniec_folderu[-1] = '\0';
+    *ukosnik = '\0';
+    nazwa_celu = ukosnik + 1;
+    folder_celu = ukosnik == cel ? "/" : cel;
   }
-  folder = open(sciezka_folderu, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const int blad_folderu = errno;
-  if (sciezka_folderu == tymczasowa) koniec_folderu[-1] = '/';
-  if (folder < 0) {
-    Niepowodzenie(blad_folderu);
+  if (*nazwa_celu == '\0') {  // "name/" names a folder
+    Niepowodzenie(EISDIR);
     return;
   }
+  folder = open(folder_celu, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    Niepowodzenie_folderu("cannot open the folder", errno);
+    return;
+  }
+  // The temporary name: the target's, cut short where it would pass the folder's limit.
+  long najdluzsza = fpathconf(folder, _PC_NAME_MAX);
+  if (najdluzsza < 0 || najdluzsza > NAME_MAX) najdluzsza = NAME_MAX;
+  const std::size_t poczatek_nazwy =
+      std::min(std::strlen(nazwa_celu),
+               static_cast<std::size_t>(std::max(najdluzsza, static_cast<long>(dlugosc_przyrostka))) -
+                   dlugosc_przyrostka);
+  std::memcpy(tymczasowa, nazwa_celu, poczatek_nazwy);
+  std::memcpy(tymczasowa + poczatek_nazwy, przyrostek, sizeof przyrostek);
   if (!Sprawdz_cel()) return;
-  if (!Otworz_nienazwany()) return;
+  if (!Otworz()) return;
   bufor.Nadaj_fd(fd);
 }
 
 int Plik_zastepczy::Sprawdz_cel() {
   struct stat st;
   if (fstatat(folder, nazwa_celu, &st, 0) != 0) {
-    return errno == ENOENT ? 1 : Niepowodzenie(errno);
+    if (errno == ENOENT) return 1;
+    // Without the right to search the folder nothing in it can be looked up.
+    return errno == EACCES ? Niepowodzenie_folderu("cannot search the folder", errno) : Niepowodzenie(errno);
   }
   // Only what an in-place write could open and would leave a regular file is replaced: never a
   // FIFO or a device (it is not even opened), never a file the user may not write.
-  if (S_ISDIR(st.st_mode)) return Niepowodzenie(EISDIR);
-  if (!S_ISREG(st.st_mode)) return Niepowodzenie(0, "Not a regular file");
+  int _blad = 0;
+  const char* _przyczyna = nullptr;
+  if (!Zwykly_plik(st, _blad, _przyczyna)) return Niepowodzenie(_blad, _przyczyna);
   if (faccessat(folder, nazwa_celu, W_OK, AT_EACCESS) != 0) return Niepowodzenie(errno);
   istnial = 1;
-  prawa = st.st_mode & 07777;
+  prawa = st.st_mode & (07777 & ~(S_ISUID | S_ISGID));
   return 1;
 }
 
-int Plik_zastepczy::Otworz_nienazwany() {
+int Plik_zastepczy::Otworz() {
   fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  // These mean that the system or the file system has no unnamed files; any other failure
+  // would meet a named file too.
+  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return Niepowodzenie_folderu("cannot create a file in the folder", errno);
+  }
+  if (fd >= 0 && !Mozna_nazwac()) {
+    close(fd);
+    fd = -1;
+  }
   if (fd < 0) {
-    // A file system without unnamed files answers one of these.
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Otworz_nazwany();
-    return Niepowodzenie(errno);
+    // The name exists from its creation until the rename or the removal: signals wait.
+    Wstrzymaj_sygnaly();
+    if (!Nadaj_nazwe(1)) return 0;
   }
   if (istnial && fchmod(fd, prawa) != 0) return Niepowodzenie(errno);
   return 1;
 }
 
-int Plik_zastepczy::Otworz_nazwany() {
-  // The name exists from here until the rename or the removal: signals wait until then.
-  Wstrzymaj_sygnaly();
-  fd = mkostemp(tymczasowa, O_CLOEXEC);
-  if (fd < 0) return Niepowodzenie(errno);
-  nazwany = 1;
-  if (fchmod(fd, istnial ? prawa : Prawa_nowego_pliku()) != 0) return Niepowodzenie(errno);
-  return 1;
+namespace {
+
+// "/proc/self/fd/N": the name through which an unnamed file is reached.
+struct Sciezka_fd {
+  explicit Sciezka_fd(int fd) {
+    *std::to_chars(tekst + sizeof przedrostek - 1, tekst + sizeof tekst - 1, fd).ptr = '\0';
+  }
+  static constexpr char przedrostek[] = "/proc/self/fd/";
+  char tekst[32] = "/proc/self/fd/";
+};
+
+}  // namespace
+
+int Plik_zastepczy::Mozna_nazwac() const {
+  return faccessat(AT_FDCWD, Sciezka_fd(fd).tekst, F_OK, 0) == 0;
 }
 
-int Plik_zastepczy::Nazwij() {
-  char sciezka_fd[32] = "/proc/self/fd/";
-  const std::size_t przedrostek = std::strlen(sciezka_fd);
-  *std::to_chars(sciezka_fd + przedrostek, sciezka_fd + sizeof sciezka_fd - 1, fd).ptr = '\0';
+int Plik_zastepczy::Nadaj_nazwe(int utworz) {
+  const Sciezka_fd sciezka(fd);
   for (int proba = 0; proba < 100; ++proba) {
     Losuj_przyrostek(tymczasowa);
-    if (linkat(AT_FDCWD, sciezka_fd, folder, nazwa_tymczasowa, AT_SYMLINK_FOLLOW) == 0 ||
-        (errno == ENOENT && linkat(fd, "", folder, nazwa_tymczasowa, AT_EMPTY_PATH) == 0)) {
+    if (utworz) {
+      fd = openat(folder, tymczasowa, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    }
+    if (utworz ? fd >= 0
+               : linkat(AT_FDCWD, sciezka.tekst, folder, tymczasowa, AT_SYMLINK_FOLLOW) == 0) {
       nazwany = 1;
       return 1;
     }
-    if (errno != EEXIST) return Niepowodzenie(errno);
+    if (errno != EEXIST) break;
   }
-  return Niepowodzenie(EEXIST);
+  return Niepowodzenie_folderu("cannot create a file in the folder", errno);
 }
 
 void Plik_zastepczy::Wstrzymaj_sygnaly() {
@@ -246,10 +300,9 @@ void Plik_zastepczy::Wznow_sygnaly() {
 
 Plik_zastepczy::~Plik_zastepczy() {
   if (fd >= 0) close(fd);
-  if (nazwany) unlinkat(folder, nazwa_tymczasowa, 0);
+  if (nazwany) unlinkat(folder, tymczasowa, 0);
   Wznow_sygnaly();
   if (folder >= 0) close(folder);
-  std::free(tymczasowa);
   std::free(cel);
 }
 
@@ -262,44 +315,68 @@ int Plik_zastepczy::Niepowodzenie(int _blad, const char* _przyczyna) {
   return 0;
 }
 
+int Plik_zastepczy::Niepowodzenie_folderu(const char* czynnosc, int _blad) {
+  if (blad != 0 || przyczyna != nullptr) return Niepowodzenie(_blad);
+  char* koniec = przyczyna_folderu;
+  const char* const granica = przyczyna_folderu + sizeof przyczyna_folderu - 1;
+  const char* const czesci[] = {czynnosc, " '", folder_celu, "': ", std::strerror(_blad)};
+  for (const char* czesc : czesci) Dopisz(koniec, granica, czesc);
+  *koniec = '\0';
+  return Niepowodzenie(_blad, przyczyna_folderu);
+}
+
 int Plik_zastepczy::Zatwierdz() {
   if (fd < 0 || blad != 0 || przyczyna != nullptr) return 0;
   strumien.flush();
   if (bufor.Blad() != 0) return Niepowodzenie(bufor.Blad());
   if (!strumien) return Niepowodzenie(EIO);
   if (fsync(fd) != 0) return Niepowodzenie(errno);
-  if (!nazwany) {  // an unnamed file: it gets its name now
-    Wstrzymaj_sygnaly();
-    if (!Nazwij()) return 0;
-  }
-  if (renameat(folder, nazwa_tymczasowa, folder, nazwa_celu) != 0) return Niepowodzenie(errno);
-  nazwany = 0;
-  Wznow_sygnaly();
+  // From the naming until the folder is synced no catchable signal acts: a Ctrl-C in between
+  // takes effect once the new file is in place for good.
+  Wstrzymaj_sygnaly();
+  if (!nazwany && !Nadaj_nazwe(0)) return 0;
+  // A close can report a failed write (NFS does): it fails the save while the earlier file is
+  // still in place.
   const int zamkniety = close(fd);
   fd = -1;
   if (zamkniety != 0) return Niepowodzenie(errno);
+  if (renameat(folder, tymczasowa, folder, nazwa_celu) != 0) {
+    return Niepowodzenie_folderu("cannot rename a file in the folder", errno);
+  }
+  nazwany = 0;
   // The rename itself reaches stable storage with the folder.
-  if (fsync(folder) != 0) return Niepowodzenie(errno);
+  const int zsynchronizowany = fsync(folder) == 0;
+  const int blad_synchronizacji = errno;
+  Wznow_sygnaly();
+  if (!zsynchronizowany) return Niepowodzenie_folderu("cannot sync the folder", blad_synchronizacji);
   return 1;
 }
 
 Plik_do_odczytu::Plik_do_odczytu(const char* nazwa) : strumien(&bufor) {
   strumien.imbue(std::locale::classic());
-  fd = open(nazwa, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    blad = errno;
-    strumien.setstate(std::ios::badbit);
-    return;
+  // O_NONBLOCK: the open of a FIFO would otherwise wait for a writer, for ever. Nothing but a
+  // regular file is read, and a regular file reads the same with the flag or without it.
+  fd = nazwa != nullptr ? open(nazwa, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  struct stat st;
+  int _blad = 0;
+  const char* _przyczyna = nullptr;
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    Odrzuc(nazwa != nullptr ? errno : EINVAL);
+  } else if (!Zwykly_plik(st, _blad, _przyczyna)) {
+    Odrzuc(_blad, _przyczyna);
+  } else if (!bufor.Przydziel()) {
+    Odrzuc(ENOMEM, "out of memory for the read buffer");
+  } else {
+    bufor.Nadaj_fd(fd);
   }
-  bufor.Nadaj_fd(fd);
-  // The first read is made here: a folder opens, but cannot be read, and counts as a file that
-  // cannot be opened.
-  if (bufor.sgetc() == std::istream::traits_type::eof() && bufor.Blad() == EISDIR) {
-    close(fd);
-    fd = -1;
-    blad = EISDIR;
-    strumien.setstate(std::ios::badbit);
-  }
+}
+
+void Plik_do_odczytu::Odrzuc(int _blad, const char* _przyczyna) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+  blad = _blad;
+  przyczyna = _przyczyna;
+  strumien.setstate(std::ios::badbit);
 }
 
 Plik_do_odczytu::~Plik_do_odczytu() {

@@ -3,10 +3,12 @@
 #ifndef PLIK_H
 #define PLIK_H
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <streambuf>
 
+#include <limits.h>
 #include <signal.h>
 
 // Stream buffer that writes to a file descriptor, which it does not own. A flush hands the
@@ -32,10 +34,19 @@ class Bufor_zapisu : public std::streambuf {
 
 // Stream buffer that reads from a file descriptor, which it does not own. It keeps the last
 // bytes read while it refills, so that a seek back over them never touches the file: a label
-// that does not match is undone even on a pipe. Blad() gives the errno of a failed read.
+// that does not match is undone even on a pipe. Its buffer lives on the heap, so that a reader
+// costs a caller's stack next to nothing; a file larger than the buffer is read in refills.
+// Blad() gives the errno of a failed read. Not copyable.
 class Bufor_odczytu : public std::streambuf {
  public:
   Bufor_odczytu();
+  ~Bufor_odczytu() override;
+  Bufor_odczytu(const Bufor_odczytu&) = delete;
+  Bufor_odczytu& operator=(const Bufor_odczytu&) = delete;
+
+  // Allocates the buffer; 1 on success, 0 when there is no memory for it. Until it succeeds
+  // every read finds the end of the file.
+  int Przydziel();
   void Nadaj_fd(int _fd) { fd = _fd; }
   int Blad() const { return blad; }
 
@@ -47,12 +58,13 @@ class Bufor_odczytu : public std::streambuf {
   pos_type seekpos(pos_type pozycja, std::ios_base::openmode tryb) override;
 
  private:
-  static constexpr int zachowane = 256;  // bytes kept before the read position on a refill
+  static constexpr int zachowane = 256;            // bytes kept before the read position on a refill
+  static constexpr std::size_t rozmiar = 65536;    // bytes of the buffer, asked of read() at once
 
   int fd = -1;
   int blad = 0;
   long long poczatek = 0;  // file offset of dane[0]
-  char dane[65536];        // an object file of a full table fits, and is read in one call
+  char* dane = nullptr;    // rozmiar bytes from new (std::nothrow), owned
 };
 
 // The new content of a file, written where no one sees it and put in place of the target by
@@ -61,19 +73,29 @@ class Bufor_odczytu : public std::streambuf {
 // left behind:
 // - the content goes to an unnamed file in the target's folder, which vanishes with the
 //   process whatever ends it; Zatwierdz syncs it, gives it a temporary name beside the target
-//   (name.XXXXXX), renames it over the target and syncs the folder. Only a SIGKILL or a power
-//   cut between the naming and the rename can leave that one temporary file, complete;
-// - on a file system without unnamed files, the content goes to the named temporary file from
-//   the start, and a SIGKILL or a power cut while it is written leaves it behind;
-// - every catchable signal is held while a temporary name exists, and acted on once the file
-//   is renamed or removed.
+//   (name.XXXXXX, the name cut short where the temporary one would pass the folder's limit of a
+//   name), closes it, renames it over the target and syncs the folder. Only a SIGKILL or a
+//   power cut between the naming and the rename can leave that one temporary file, complete;
+// - where unnamed files cannot be had, or cannot be named later (no /proc), the content goes
+//   to the named temporary file from the start, and a SIGKILL or a power cut while it is
+//   written leaves it behind;
+// - every catchable signal is held from the moment a temporary name exists until the folder
+//   is synced (or the name removed), and acted on then.
 // A target that exists must be a regular file the user may write, as for an in-place write:
 // anything else (a folder, a FIFO, a device, a read-only file) is refused before anything is
 // written. A target that is a symbolic link is followed: the file it points to is replaced and
 // the link stays; a link that points nowhere cannot be written. The new file is a new inode
-// (other hard links keep the old content) and takes the permission bits of the file it replaces
-// (of a new file: 0666 less the umask). The folder must be readable, so that it can be synced.
-// Not copyable.
+// (other hard links keep the old content) and takes the permission bits and the sticky bit of
+// the file it replaces, but not its set-user-ID and set-group-ID bits, which belonged to the
+// old file's owner (a write in place clears them too); a new file gets 0666 less the umask.
+// The folder must be readable, so that it can be synced.
+//
+// Linux-only calls: the unnamed file (openat with O_TMPFILE) and its naming (linkat through
+// /proc/self/fd with AT_SYMLINK_FOLLOW). Where O_TMPFILE is refused (EOPNOTSUPP, EISDIR or
+// EINVAL: another system, an older kernel, a file system without it) or /proc/self/fd is not
+// there, the save uses only POSIX calls: openat with O_CREAT | O_EXCL in the folder, renameat,
+// fsync. The signal hold is per thread, and the mode of a new file comes from the process's
+// umask: a table is used from one thread. Not copyable.
 class Plik_zastepczy {
  public:
   explicit Plik_zastepczy(const char* nazwa);
@@ -88,28 +110,36 @@ class Plik_zastepczy {
   std::ostream& Strumien() { return strumien; }
 
   // Flushes everything written to stable storage, then puts the file in place of the target.
-  // 1 on success; otherwise 0, with the cause in Blad(). When only the sync of the folder
-  // failed, the target has been replaced but the replacement may not survive a power cut.
+  // 1 on success; otherwise 0, with the cause in Blad() and Przyczyna(). When only the sync of
+  // the folder failed, the target has been replaced but the replacement may not survive a
+  // power cut.
   int Zatwierdz();
 
   // The errno of the first failure, a failed write included, or 0.
   int Blad() const { return blad != 0 ? blad : bufor.Blad(); }
-  // The cause of a failure that no errno names (a target that is not a regular file), or null.
+  // The cause of the first failure as a text for a person, when the errno alone would mislead,
+  // or null. A target that is not a regular file gives "Not a regular file"; a failure that is
+  // the folder's, not the file's, names the folder and the errno in one line, as in "cannot
+  // create a file in the folder 'dane': Permission denied" (a control character of the
+  // folder's name shown as '?'). That text lives in a buffer of the thread, until a later
+  // Plik_zastepczy of the same thread fails for its folder.
   const char* Przyczyna() const { return przyczyna; }
 
  private:
   int Niepowodzenie(int _blad, const char* _przyczyna = nullptr);
+  int Niepowodzenie_folderu(const char* czynnosc, int _blad);
   int Sprawdz_cel();
-  int Otworz_nienazwany();
-  int Otworz_nazwany();
-  int Nazwij();
+  int Otworz();
+  int Mozna_nazwac() const;
+  int Nadaj_nazwe(int utworz);
   void Wstrzymaj_sygnaly();
   void Wznow_sygnaly();
 
-  char* cel = nullptr;             // the file to replace, symbolic links resolved (malloc'd)
-  const char* nazwa_celu = "";     // its last component, within cel
-  char* tymczasowa = nullptr;      // cel and ".XXXXXX": the temporary name (malloc'd)
-  const char* nazwa_tymczasowa = "";  // its last component, within tymczasowa
+  char* cel = nullptr;             // the target, symbolic links resolved, its folder cut off
+                                   // from its name (malloc'd)
+  const char* folder_celu = ".";   // the target's folder, as opened
+  const char* nazwa_celu = "";     // the target's last component
+  char tymczasowa[NAME_MAX + 1] = {};  // the temporary name, a component of the target's folder
   int folder = -1;                 // the target's folder, open for the *at calls and its sync
   int fd = -1;
   int nazwany = 0;                 // 1 while the temporary name exists and is ours to remove;
@@ -124,8 +154,10 @@ class Plik_zastepczy {
   std::ostream strumien;
 };
 
-// An object file opened for reading, through a stream that reads in the classic locale. Not
-// copyable.
+// An object file opened for reading, through a stream that reads in the classic locale. Only
+// a regular file is read: the open never waits (a FIFO without a writer does not hold it up),
+// and a folder, a FIFO, a device or a socket, also behind a symbolic link, is refused before
+// its first byte is read. Not copyable.
 class Plik_do_odczytu {
  public:
   explicit Plik_do_odczytu(const char* nazwa);
@@ -133,16 +165,22 @@ class Plik_do_odczytu {
   Plik_do_odczytu(const Plik_do_odczytu&) = delete;
   Plik_do_odczytu& operator=(const Plik_do_odczytu&) = delete;
 
-  // 1 when the file is open; otherwise 0, with the cause in Blad().
+  // 1 when the file is open; otherwise 0, with the cause in Blad() and Przyczyna().
   int Otwarty() const { return fd >= 0; }
   std::istream& Strumien() { return strumien; }
 
   // The errno of a failed open or read, or 0.
   int Blad() const { return blad != 0 ? blad : bufor.Blad(); }
+  // The cause of a failed open that no errno names ("Not a regular file", "out of memory for
+  // the read buffer"), or null.
+  const char* Przyczyna() const { return przyczyna; }
 
  private:
+  void Odrzuc(int _blad, const char* _przyczyna = nullptr);
+
   int fd = -1;
   int blad = 0;
+  const char* przyczyna = nullptr;
   Bufor_odczytu bufor;
   std::istream strumien;
 };

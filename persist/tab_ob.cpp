@@ -2,8 +2,12 @@
 // one object through the format of its class code.
 #include "tab_ob.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <new>
@@ -18,6 +22,9 @@ namespace {
 
 constexpr int bity_id = 16;  // IDs are signed 16-bit values
 
+const char* const bez_nazwy = "no file name was given";
+const char* const niezapisywalny = "an object cannot be written in a form that reads back";
+
 // Fibonacci hashing of a 16-bit ID: multiplying by an odd constant permutes the 16-bit values,
 // and the top bits of the product spread runs of consecutive IDs over the whole index.
 unsigned Skrot(std::int16_t obiekt_ID) {
@@ -31,6 +38,8 @@ Tablica_obiektow::Tablica_obiektow() { Przydziel(MAX_OB); }
 Tablica_obiektow::Tablica_obiektow(int _pojemnosc) { Przydziel(_pojemnosc); }
 
 Tablica_obiektow::~Tablica_obiektow() {
+  std::free(do_obejscia);
+  delete[] obejscia;
   delete[] indeks;
   delete[] obiekty;
   delete[] id_obiektow;
@@ -51,10 +60,13 @@ void Tablica_obiektow::Przydziel(int _pojemnosc) {
   id_obiektow = new (std::nothrow) std::int16_t[_pojemnosc];
   obiekty = new (std::nothrow) PDC_Obiekt*[_pojemnosc];
   indeks = new (std::nothrow) std::int16_t[sloty];
-  if (id_obiektow == nullptr || obiekty == nullptr || indeks == nullptr) {
+  obejscia = new (std::nothrow) std::uint16_t[_pojemnosc];
+  if (id_obiektow == nullptr || obiekty == nullptr || indeks == nullptr || obejscia == nullptr) {
+    delete[] obejscia;
     delete[] indeks;
     delete[] obiekty;
     delete[] id_obiektow;
+    obejscia = nullptr;
     indeks = nullptr;
     obiekty = nullptr;
     id_obiektow = nullptr;
@@ -77,26 +89,89 @@ int Tablica_obiektow::Miejsce(std::int16_t obiekt_ID) const {
 }
 
 void Tablica_obiektow::Zarejestruj_obiekt(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt) {
+  Wpisz(obiekt_ID, pdc_obiekt);
+}
+
+int Tablica_obiektow::Wpisz(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt) {
   if (pojemnosc == 0) {
     niekompletna = bez_pojemnosci;
-    return;
+    return -1;
+  }
+  if (pdc_obiekt == nullptr) {
+    Oznacz_niekompletna("a null object was registered");
+    return -1;
   }
   const int miejsce = Miejsce(obiekt_ID);
   if (indeks[miejsce] != -1) {
     // The same object again is harmless; another one would be missing from the file.
-    if (obiekty[indeks[miejsce]] != pdc_obiekt) {
-      niekompletna = "two objects were registered under one ID";
-    }
-    return;
+    if (obiekty[indeks[miejsce]] == pdc_obiekt) return indeks[miejsce];
+    niekompletna = "two objects were registered under one ID";
+    return -1;
   }
   if (ile == pojemnosc) {
     niekompletna = "the object table was full and left objects out";
-    return;
+    return -1;
   }
   id_obiektow[ile] = obiekt_ID;
   obiekty[ile] = pdc_obiekt;
+  obejscia[ile] = 0;
   indeks[miejsce] = ile;
-  ++ile;
+  return ile++;
+}
+
+void Tablica_obiektow::Odloz(PDC_Obiekt* pdc_obiekt) {
+  if (obejscie_przerwane) return;
+  if (ile_do_obejscia == miejsca_do_obejscia) {
+    // Room for the whole table at first, in one block: most walks never need more, and a
+    // block that grows step by step costs a copy or a remapping at every step.
+    const int miejsca = miejsca_do_obejscia == 0 ? std::max(64, pojemnosc) : 2 * miejsca_do_obejscia;
+    void* nowe = miejsca_do_obejscia <= INT_MAX / 2
+                     ? std::realloc(do_obejscia, static_cast<std::size_t>(miejsca) * sizeof *do_obejscia)
+                     : nullptr;
+    if (nowe == nullptr) {
+      obejscie_przerwane = true;
+      Oznacz_niekompletna("out of memory for the objects a registration was to reach");
+      return;
+    }
+    do_obejscia = static_cast<PDC_Obiekt**>(nowe);
+    miejsca_do_obejscia = miejsca;
+  }
+  do_obejscia[ile_do_obejscia++] = pdc_obiekt;
+}
+
+void Tablica_obiektow::Zarejestruj_z_powiazaniami(PDC_Obiekt* korzen) {
+  if (w_obejsciu) {
+    Odloz(korzen);
+    return;
+  }
+  // An entry walked by an earlier registration must not look walked by this one: when the
+  // numbers wrap, every entry's number is cleared.
+  if (++numer_obejscia == 0) {
+    std::fill(obejscia, obejscia + ile, std::uint16_t{0});
+    numer_obejscia = 1;
+  }
+  struct W_obejsciu {  // the walk ends however Zarejestruj_powiazania leaves it
+    explicit W_obejsciu(bool& _flaga) : flaga(_flaga) { flaga = true; }
+    ~W_obejsciu() { flaga = false; }
+    bool& flaga;
+  } w_toku(w_obejsciu);
+  obejscie_przerwane = false;
+  ile_do_obejscia = 0;
+  Odloz(korzen);
+  // Depth first with the list as a stack: an object is entered when it is taken from the list,
+  // and what it names is put back in reverse, so that the first named is taken next. The
+  // entries come in the pre-order of a recursive walk, and the stack grows on the heap only.
+  while (ile_do_obejscia > 0 && !obejscie_przerwane) {
+    PDC_Obiekt* obiekt = do_obejscia[--ile_do_obejscia];
+    const int wpis = Wpisz(obiekt->Podaj_obiekt_ID(), obiekt);
+    // An object not entered has made the table unsaveable and is not walked, so a cycle
+    // through it ends as well.
+    if (wpis < 0 || obejscia[wpis] == numer_obejscia) continue;
+    obejscia[wpis] = numer_obejscia;
+    const int poczatek = ile_do_obejscia;
+    obiekt->Zarejestruj_powiazania(this);
+    std::reverse(do_obejscia + poczatek, do_obejscia + ile_do_obejscia);
+  }
 }
 
 void Tablica_obiektow::Zglos_brak_obiektu() {
@@ -122,7 +197,7 @@ PDC_Obiekt* Tablica_obiektow::operator[](int i) const {
 }
 
 Format_obiektow* Tablica_obiektow::Format_obiektu(const PDC_Obiekt* pdc_obiekt) const {
-  if (mapa_klas == nullptr) return nullptr;
+  if (mapa_klas == nullptr || pdc_obiekt == nullptr) return nullptr;
   const std::int16_t kod_klasy = pdc_obiekt->Podaj_kod_klasy();
   // The table format is bound to tables only, never to an object.
   if (kod_klasy == mapa_klas->Kod_klasy_tablicy()) return nullptr;
@@ -167,6 +242,7 @@ const char* Tablica_obiektow::Wada_przed_zapisem() const {
 
 std::int16_t Tablica_obiektow::Zapisz(const char* nazwa) {
   Niepowodzenie(nullptr, 0);
+  if (nazwa == nullptr) return Niepowodzenie(bez_nazwy, 0);
   // Everything that can be known before writing is checked first, so that a save that cannot
   // be complete creates no file at all.
   if (const char* wada = Wada_przed_plikiem()) return Niepowodzenie(wada, 0);
@@ -175,9 +251,7 @@ std::int16_t Tablica_obiektow::Zapisz(const char* nazwa) {
   if (!plik.Otwarty()) return Niepowodzenie(plik.Przyczyna(), plik.Blad());
   Zachowaj(plik.Strumien());
   Zachowaj_obiekty(plik.Strumien());
-  if (plik.Blad() == 0 && plik.Strumien().fail()) {
-    return Niepowodzenie("an object cannot be written in a form that reads back", 0);
-  }
+  if (plik.Blad() == 0 && plik.Strumien().fail()) return Niepowodzenie(Opisz_niezapisany(), 0);
   if (!plik.Zatwierdz()) return Niepowodzenie(plik.Przyczyna(), plik.Blad());
   return 1;
 }
@@ -190,14 +264,35 @@ void Tablica_obiektow::Zachowaj(std::ostream& plik_wy) {
 }
 
 void Tablica_obiektow::Zachowaj_obiekty(std::ostream& plik_wy) {
-  for (int i = 0; i < ile; ++i) obiekty[i]->Zachowaj_wg_tablicy(plik_wy, this);
+  niezapisany = -1;
+  for (int i = 0; i < ile && !plik_wy.fail(); ++i) {
+    obiekty[i]->Zachowaj_wg_tablicy(plik_wy, this);
+    if (plik_wy.fail()) niezapisany = i;
+  }
+}
+
+const char* Tablica_obiektow::Opisz_niezapisany() {
+  if (niezapisany < 0 || niezapisany >= ile) return niezapisywalny;
+  std::snprintf(opis_niezapisanego, sizeof opis_niezapisanego, "%s (ID %d, class code %d)", niezapisywalny,
+                obiekty[niezapisany]->Podaj_obiekt_ID(), obiekty[niezapisany]->Podaj_kod_klasy());
+  return opis_niezapisanego;
 }
 
 std::int16_t Tablica_obiektow::Odczytaj(const char* nazwa) {
   Niepowodzenie(nullptr, 0);
+  if (nazwa == nullptr) return Niepowodzenie(bez_nazwy, 0);
   if (const char* wada = Wada_przed_plikiem()) return Niepowodzenie(wada, 0);
+  // The file's k-th definition belongs to its k-th entry: entries made before would take the
+  // file's definitions into objects that are not the file's.
+  if (ile != 0 || niekompletna != nullptr) {
+    return Niepowodzenie("a load needs a table in which nothing has been registered", 0);
+  }
   Plik_do_odczytu plik(nazwa);
-  if (!plik.Otwarty()) return Niepowodzenie(nullptr, plik.Blad());
+  if (!plik.Otwarty()) {
+    // Out of memory for the read buffer, the load failed as one that ran out part way.
+    if (plik.Blad() == ENOMEM) Oznacz_niekompletna("the load of the table did not complete");
+    return Niepowodzenie(plik.Przyczyna(), plik.Blad());
+  }
   Odtworz(plik.Strumien());
   Odtworz_obiekty(plik.Strumien());
   // A read that failed, or a text that found no memory, leaves the stream bad: whatever the
@@ -230,24 +325,18 @@ void Tablica_obiektow::Odtworz_obiekty(std::istream& plik_we) {
 }
 
 void PDC_Obiekt::Zarejestruj_w_tablicy(Tablica_obiektow* tablica_obiektow) {
-  // What an object refers to is walked once, when the object enters the table: an object
-  // already there (so also every object of a cycle) is not walked again, and one that was not
-  // entered (a full table, or its ID taken by another object) has made the table unsaveable.
-  if (tablica_obiektow->Obiekt_ID(Podaj_obiekt_ID()) == this) return;
-  tablica_obiektow->Zarejestruj_obiekt(Podaj_obiekt_ID(), this);
-  if (tablica_obiektow->Obiekt_ID(Podaj_obiekt_ID()) != this) return;
-  Zarejestruj_powiazania(tablica_obiektow);
+  if (tablica_obiektow != nullptr) tablica_obiektow->Zarejestruj_z_powiazaniami(this);
 }
 
 void PDC_Obiekt::Zachowaj_wg_tablicy(std::ostream& plik_wy, Tablica_obiektow* tablica_obiektow) {
-  Format_obiektow* format = tablica_obiektow->Format_obiektu(this);
+  Format_obiektow* format = tablica_obiektow != nullptr ? tablica_obiektow->Format_obiektu(this) : nullptr;
   if (format == nullptr) return;
   format->Nadaj_obiekt(static_cast<PDC_Obiekt*>(this));
   format->Zachowaj(plik_wy);
 }
 
 void PDC_Obiekt::Odtworz_wg_tablicy(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) {
-  Format_obiektow* format = tablica_obiektow->Format_obiektu(this);
+  Format_obiektow* format = tablica_obiektow != nullptr ? tablica_obiektow->Format_obiektu(this) : nullptr;
   if (format == nullptr) return;
   format->Nadaj_obiekt(static_cast<PDC_Obiekt*>(this));
   format->Odtworz(plik_we, tablica_obiektow);

@@ -20,7 +20,10 @@ const int MAX_OB = 100;
 //
 // A table can be saved only when it holds every object it was asked to hold, each under an ID
 // of its own: a registration refused for want of room, a different object registered under an
-// ID that an entry holds already, or a load that did not complete make Zapisz fail.
+// ID that an entry holds already, a null object, a registration that found no memory for its
+// walk, or a load that did not complete make Zapisz fail.
+//
+// Used from one thread at a time: a save holds signals in the calling thread only.
 class Tablica_obiektow {
  public:
   // The largest capacity: object IDs are signed 16-bit values.
@@ -40,8 +43,8 @@ class Tablica_obiektow {
   Mapa_klas* Podaj_mape_klas() const { return mapa_klas; }
 
   // Adds an entry at the end. The same object under an ID it holds already changes nothing. A
-  // different object under such an ID, or any object when the table is full, is not entered:
-  // the first entry keeps the ID, and the table cannot be saved.
+  // different object under such an ID, any object when the table is full, and a null object
+  // are not entered: the first entry keeps the ID, and the table cannot be saved.
   void Zarejestruj_obiekt(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt);
 
   // Records, during a load, that an object the file names could not be created (memory ran
@@ -60,24 +63,28 @@ class Tablica_obiektow {
 
   // Writes the object file nazwa: the table section, then every entry's definition in table
   // order. The file replaces an earlier one only when complete (see Plik_zastepczy). Returns 1
-  // on success. Returns 0 and leaves any earlier file untouched when the table has no
-  // capacity, there is no class map, a registered object has no format, the table lacks
+  // on success. Returns 0 and leaves any earlier file untouched when nazwa is null, the table
+  // has no capacity, there is no class map, a registered object has no format, the table lacks
   // objects it should hold (see above), two entries' objects hold the same ID or one holds -1
   // (the file would not read back as saved), an object cannot be written in a form that reads
-  // back, or the file cannot be created, written, flushed or renamed; Podaj_przyczyne() then
-  // tells why. A failure to make the rename durable (the folder's sync) also returns 0, after
-  // the file was replaced.
+  // back (its format failed the stream: the reason names its ID and class code), or the file
+  // cannot be created, written, flushed or renamed; Podaj_przyczyne() then tells why. A
+  // failure to make the rename durable (the folder's sync) also returns 0, after the file was
+  // replaced.
   std::int16_t Zapisz(const char* nazwa);
   void Zachowaj(std::ostream& plik_wy);
+  // Writes the definitions in table order, up to the first whose format fails the stream.
   void Zachowaj_obiekty(std::ostream& plik_wy);
 
-  // Reads the object file nazwa into this table, which holds no entries: the table section
-  // has the class map create and register every object listed, then the k-th definition is
-  // read into the k-th entry. Damaged files are read on without a word. Returns 1 when the
-  // file was read through. Returns 0 when the table has no capacity, there is no class map or
-  // the file cannot be opened, and the table is then unchanged; or when the load could not
-  // complete (a read failed, memory ran out, or an object the class map made has no format),
-  // and the table then cannot be saved. Podaj_przyczyne() tells why.
+  // Reads the object file nazwa into this table, in which nothing has been registered: the
+  // table section has the class map create and register every object listed, then the k-th
+  // definition is read into the k-th entry. Damaged files are read on without a word. Returns
+  // 1 when the file was read through. Returns 0 when nazwa is null, the table has no capacity,
+  // there is no class map, something has been registered in it (a load or a registration) or
+  // the file cannot be opened, and the table and its objects are then unchanged; or when the
+  // load could not complete (a read failed, memory ran out, or an object the class map made
+  // has no format: the objects after it are left unread), and the table then cannot be saved.
+  // Podaj_przyczyne() tells why.
   std::int16_t Odczytaj(const char* nazwa);
   void Odtworz(std::istream& plik_we);
   void Odtworz_obiekty(std::istream& plik_we);
@@ -86,10 +93,23 @@ class Tablica_obiektow {
   const char* Podaj_przyczyne() const;
 
   // The format that writes and reads pdc_obiekt: the one its class code has in the class map.
-  // Null when there is no class map, no such format, or the code is the table section's own.
+  // Null when pdc_obiekt is null, there is no class map, no such format, or the code is the
+  // table section's own.
   Format_obiektow* Format_obiektu(const PDC_Obiekt* pdc_obiekt) const;
 
  private:
+  friend class PDC_Obiekt;  // its Zarejestruj_w_tablicy is the walk below
+
+  // The walk of PDC_Obiekt::Zarejestruj_w_tablicy: enters korzen and what it refers to, each
+  // object it reaches walked once. Called while a walk is in progress (from an object's
+  // Zarejestruj_powiazania), it notes korzen for that walk instead.
+  void Zarejestruj_z_powiazaniami(PDC_Obiekt* korzen);
+  // Adds pdc_obiekt to the objects the walk is still to reach. When memory for that cannot be
+  // had, the walk stops and the table cannot be saved.
+  void Odloz(PDC_Obiekt* pdc_obiekt);
+  // Zarejestruj_obiekt: the entry that holds pdc_obiekt under obiekt_ID, made now when the ID
+  // is new; -1 when the object is not entered.
+  int Wpisz(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt);
   void Przydziel(int _pojemnosc);
   // The slot of the index that holds obiekt_ID's entry, or the empty slot where it would go.
   int Miejsce(std::int16_t obiekt_ID) const;
@@ -100,10 +120,21 @@ class Tablica_obiektow {
   const char* Wada_przed_zapisem() const;
   // Records why the table lacks objects it should hold, unless a reason is recorded already.
   void Oznacz_niekompletna(const char* _przyczyna);
+  // The reason of a save whose entry niezapisany could not be written, naming its object.
+  const char* Opisz_niezapisany();
 
   std::int16_t* id_obiektow = nullptr;  // the ID of each entry, in order of registration
   PDC_Obiekt** obiekty = nullptr;       // the object of each entry
   std::int16_t* indeks = nullptr;       // open addressing over the IDs: entry number, or -1
+  std::uint16_t* obejscia = nullptr;    // the number of the registration that last walked
+                                        // each entry's object; 0: none since the numbers began
+  std::uint16_t numer_obejscia = 0;     // the number of the last registration, 1 ... 65535
+  PDC_Obiekt** do_obejscia = nullptr;   // the objects the walk is still to reach, the next last
+                                        // (malloc'd, kept for the next registration)
+  int ile_do_obejscia = 0;
+  int miejsca_do_obejscia = 0;          // what do_obejscia has room for
+  bool w_obejsciu = false;              // a walk is in progress
+  bool obejscie_przerwane = false;      // its list found no memory: it ends at once
   int pojemnosc = 0;
   int maska_indeksu = 0;                // the index has maska_indeksu + 1 slots, a power of 2
   int przesuniecie = 0;                 // 16 less the bits of a slot number
@@ -113,6 +144,8 @@ class Tablica_obiektow {
   const char* niekompletna = nullptr;    // why the table lacks objects it should hold, if it does
   const char* przyczyna = nullptr;       // why the last save or load failed, when not an errno
   int blad = 0;                          // the errno of the last failed save or load
+  int niezapisany = -1;                  // the entry whose format failed the stream, or -1
+  char opis_niezapisanego[112] = "";     // the reason that names it
 };
 
 #endif

@@ -1,7 +1,10 @@
 // catalogue_reloader: reads the catalogue back from proba1.txt, lists it and writes it again to
 // proba2.txt.
+#include <cerrno>
 #include <iostream>
 #include <new>
+
+#include <sys/stat.h>
 
 #include "argumenty.h"
 #include "konsola.h"
@@ -27,6 +30,13 @@ void Zglos(const char* czynnosc, const char* plik, const char* przyczyna) {
             << '\n';
 }
 
+// Whether the name plik is taken in the current folder: by a file of any type or a link, a
+// dangling one too. A name that cannot be looked up counts as taken.
+bool Nazwa_zajeta(const char* plik) {
+  struct stat stan;
+  return lstat(plik, &stan) == 0 || errno != ENOENT;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +46,7 @@ int main(int argc, char** argv) {
   }
   Wyczysc_ekran();
 
-  int udany = 1;
+  int udany = 1;  // also: the catalogue was read
   Tablica_obiektow tablica_obiektow;
   Mapa_bibl* mapa_bibl = new (std::nothrow) Mapa_bibl(Zasoby, Pozycje, Rezerwacje);
   if (mapa_bibl == nullptr) {
@@ -54,7 +64,10 @@ int main(int argc, char** argv) {
   std::cout << "\nPozycje" << std::endl << Pozycje << std::endl;
 
   // The table is written as the load left it: same entries, same order, nothing registered.
-  if (mapa_bibl != nullptr && !tablica_obiektow.Zapisz(plik_wyjscia)) {
+  // After a failed read, an earlier proba2.txt is kept as it is, as cp keeps its destination;
+  // only a folder without one gets the catalogue that was read (empty without proba1.txt).
+  const bool zapisac = mapa_bibl != nullptr && (udany || !Nazwa_zajeta(plik_wyjscia));
+  if (zapisac && !tablica_obiektow.Zapisz(plik_wyjscia)) {
     Zglos("write", plik_wyjscia, tablica_obiektow.Podaj_przyczyne());
     udany = 0;
   }

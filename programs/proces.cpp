@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "konsola.h"
 #include "plik.h"
 
 namespace {
@@ -28,7 +29,7 @@ void Przygotuj_proces() {
     }
   }
   wyjscie.Nadaj_fd(STDOUT_FILENO);
-  bufor_cout = std::cout.rdbuf(&wyjscie);
+  bufor_cout = std::cout.rdbuf(Wyjscie_konsoli(&wyjscie));
 }
 
 int Zakoncz_wyjscie(const char* program) {

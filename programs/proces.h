@@ -9,7 +9,9 @@
 // that is closed, so that no file the program opens takes its number: standard input
 // write-only and standard output and error read-only, so that using them fails as on a closed
 // descriptor. Sends std::cout through a buffer that writes each flushed line to standard
-// output with one write and remembers the first error.
+// output with one write (waiting, on a non-blocking descriptor, until it can go on) and
+// remembers the first error; on a terminal, through the console's filter of control characters
+// first.
 void Przygotuj_proces();
 
 // Called last in main, after everything was printed: flushes std::cout and gives it its own

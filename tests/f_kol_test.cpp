@@ -40,17 +40,28 @@ TEST(FormatKolekcjiTest, WritesClassNameIdAndCountWhateverTheElementType) {
             "<Definicja_obiektu>\n<Nazwa_klasy>TKol1\n<Obiekt_ID><id>3\n<0\n<\\Definicja_obiektu>\n");
 }
 
+TEST(FormatKolekcjiTest, ACollectionWithANullSlotIsNotWritten) {
+  // Its count would say two elements where a load can give back one.
+  Format_kolekcji format;
+  Kolekcja kolekcja(1);
+  kolekcja.Zmien(1);
+  kolekcja.Wstaw(nullptr, 1);
+  kolekcja.Nadaj_obiekt_ID(2);
+  EXPECT_EQ(Zapisz(format, &kolekcja), "<Definicja_obiektu>\n<Nazwa_klasy>TKol1\n<Obiekt_ID><id>2\n(failed)");
+}
+
 TEST(FormatKolekcjiTest, AnObjectThatIsNotACollectionIsNeitherWrittenNorRead) {
   Format_kolekcji format;
   Punkt punkt(5);
+  punkt.Nadaj_obiekt_ID(4);
   EXPECT_EQ(Zapisz(format, &punkt), "(failed)");
   std::istringstream wejscie("<Definicja_obiektu>\n<Nazwa_klasy>TKol1\n<Obiekt_ID><id>9\n<0\n");
   format.Odtworz(wejscie, nullptr);
   EXPECT_EQ(wejscie.tellg(), 0);
-  EXPECT_NE(punkt.Podaj_obiekt_ID(), 9);
+  EXPECT_EQ(punkt.Podaj_obiekt_ID(), 4);
 }
 
-TEST(FormatKolekcjiTest, ReadingTakesTheIdAndChecksTheCountAgainstTheElementsHeld) {
+TEST(FormatKolekcjiTest, ReadingTakesTheIdAndTheCountButLeavesTheElementsAsHeld) {
   struct Przypadek {
     const char* nazwa;
     std::string linie;
@@ -70,10 +81,13 @@ TEST(FormatKolekcjiTest, ReadingTakesTheIdAndChecksTheCountAgainstTheElementsHel
     dwie.Nadaj_obiekt_ID(5);  // not its count, so that a count taken for the ID shows
     std::istringstream wejscie("<Definicja_obiektu>\n<Nazwa_klasy>TKol1\n" + c.linie +
                                "<\\Definicja_obiektu>\n<Dalej>");
+    Punkt* const elementy[] = {dwie.Podaj_elem()[0], dwie.Podaj_elem()[1]};
     format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&dwie));
     format.Odtworz(wejscie, nullptr);
     EXPECT_EQ(dwie.Podaj_obiekt_ID(), c.id) << c.nazwa;
-    EXPECT_EQ(dwie.Podaj_ile(), 2) << c.nazwa;
+    ASSERT_EQ(dwie.Podaj_ile(), 2) << c.nazwa;
+    EXPECT_EQ(dwie.Podaj_elem()[0], elementy[0]) << c.nazwa;
+    EXPECT_EQ(dwie.Podaj_elem()[1], elementy[1]) << c.nazwa;
     std::string reszta;
     wejscie >> reszta;
     EXPECT_EQ(reszta, "<Dalej>") << c.nazwa;

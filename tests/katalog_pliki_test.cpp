@@ -155,10 +155,10 @@ TEST(FormatPozycjiTest, LinksResolveOnlyToObjectsOfTheExpectedClass) {
   TWypozyczenie wypozyczenie(nullptr, nullptr);
   TWypozyczenie inne(nullptr, nullptr);
   TKol3<TTytul> kolekcja;
-  Tablica_obiektow tablica;
-  tablica.Zarejestruj_obiekt(2, &kolekcja);
-  tablica.Zarejestruj_obiekt(6, &tytul);
-  tablica.Zarejestruj_obiekt(13, &wypozyczenie);
+  // A damaged file can register an object under -1, the ID that names none: a link of -1 is
+  // no link whatever the table holds under it.
+  TTytul pod_minus_jeden_tytul("Minus", "1", "1", nullptr, nullptr);
+  TWypozyczenie pod_minus_jeden_wypozyczenie(nullptr, nullptr);
   struct Przypadek {
     const char* nazwa;
     const char* linie;
@@ -177,19 +177,28 @@ TEST(FormatPozycjiTest, LinksResolveOnlyToObjectsOfTheExpectedClass) {
       {"missing link lines leave the links", "<-7\n", -7, &inny, &inne},
       {"a number that cannot be read", "<-\n<TTytul><id>6\n", 99, &tytul, &inne},
   };
-  for (const Przypadek& c : przypadki) {
-    Format_pozycji format;
-    TPozycja pozycja(99, &inny, &inne);
-    std::istringstream wejscie(std::string(c.linie) + "<\\Definicja_obiektu>\n");
-    format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&pozycja));
-    format.Odtworz_atrybuty(wejscie);
-    format.Odtworz_powiazania(wejscie, &tablica);
-    EXPECT_EQ(pozycja.Podaj_Numer(), c.numer) << c.nazwa;
-    EXPECT_EQ(pozycja.Podaj_tytul(), c.tytul) << c.nazwa;
-    EXPECT_EQ(pozycja.Podaj_wypozyczenie(), c.wypozyczenie) << c.nazwa;
-    std::string reszta;
-    wejscie >> reszta;
-    EXPECT_EQ(reszta, "<\\Definicja_obiektu>") << c.nazwa;
+  for (PDC_Obiekt* pod_minus_jeden : {static_cast<PDC_Obiekt*>(&pod_minus_jeden_tytul),
+                                      static_cast<PDC_Obiekt*>(&pod_minus_jeden_wypozyczenie)}) {
+    SCOPED_TRACE(pod_minus_jeden == &pod_minus_jeden_tytul ? "a title under -1" : "a loan under -1");
+    for (const Przypadek& c : przypadki) {
+      Tablica_obiektow tablica;
+      tablica.Zarejestruj_obiekt(2, &kolekcja);
+      tablica.Zarejestruj_obiekt(6, &tytul);
+      tablica.Zarejestruj_obiekt(13, &wypozyczenie);
+      tablica.Zarejestruj_obiekt(-1, pod_minus_jeden);
+      Format_pozycji format;
+      TPozycja pozycja(99, &inny, &inne);
+      std::istringstream wejscie(std::string(c.linie) + "<\\Definicja_obiektu>\n");
+      format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&pozycja));
+      format.Odtworz_atrybuty(wejscie);
+      format.Odtworz_powiazania(wejscie, &tablica);
+      EXPECT_EQ(pozycja.Podaj_Numer(), c.numer) << c.nazwa;
+      EXPECT_EQ(pozycja.Podaj_tytul(), c.tytul) << c.nazwa;
+      EXPECT_EQ(pozycja.Podaj_wypozyczenie(), c.wypozyczenie) << c.nazwa;
+      std::string reszta;
+      wejscie >> reszta;
+      EXPECT_EQ(reszta, "<\\Definicja_obiektu>") << c.nazwa;
+    }
   }
 }
 
@@ -360,7 +369,9 @@ TEST_F(Katalog, ACatalogueWithATitleThatWouldNotReadBackFailsToSave) {
   tablica.Nadaj_mape_klas(&mapa);
   zasoby.Zarejestruj_w_tablicy(&tablica);
   EXPECT_EQ(tablica.Zapisz((folder / "proba1.txt").c_str()), 0);
-  EXPECT_STREQ(tablica.Podaj_przyczyne(), "an object cannot be written in a form that reads back");
+  const std::string id = std::to_string(zasoby.Podaj_elem()[0]->Podaj_obiekt_ID());
+  EXPECT_EQ(std::string(tablica.Podaj_przyczyne()),
+            "an object cannot be written in a form that reads back (ID " + id + ", class code 2)");
   EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier\n");
   EXPECT_EQ(folder.Zawartosc(), "proba1.txt");
 }

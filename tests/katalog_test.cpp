@@ -122,14 +122,16 @@ TEST(ListingTest, ClientLoanAndReservationBlocks) {
 }
 
 TEST(DaneKlientaTest, DataGoesInAndComesOutCut) {
+  // Each field a text of its own, short or longer than the field, so that a swap shows.
   TDane_klienta klient(1, "a", "b", "c", "d", nullptr, nullptr);
-  const std::string dlugi(30, 'z');
-  klient.Nadaj_dane_klienta(7, dlugi.c_str(), "Polna1", "Lodz", "90-001");
+  klient.Nadaj_dane_klienta(7, std::string(30, 'z').c_str(), "Polna1", std::string(25, 'm').c_str(), "90-001");
   std::int16_t numer = 0;
   char nazwisko[dl], adres[dl], miasto[dl], kod[dl];
   klient.Podaj_dane_klienta(numer, nazwisko, adres, miasto, kod);
   EXPECT_EQ(numer, 7);
   EXPECT_EQ(std::string(nazwisko), std::string(19, 'z'));
+  EXPECT_EQ(std::string(adres), "Polna1");
+  EXPECT_EQ(std::string(miasto), std::string(19, 'm'));
   EXPECT_EQ(std::string(kod), "90-001");
 }
 

@@ -76,6 +76,13 @@ TEST(IdentyfikatoryTest, NadajObiektIdMovesTheCounterPastAnIdAheadOfIt) {
   }
   Liczba ostatni(0);
   EXPECT_EQ(ostatni.Podaj_obiekt_ID(), nastepny + 42);
+  // So does an ID larger than the object's own that is still behind the counter.
+  Liczba stary(0);
+  Liczba nowszy(0);
+  Liczba najnowszy(0);
+  stary.Nadaj_obiekt_ID(nowszy.Podaj_obiekt_ID());
+  Liczba nastepca(0);
+  EXPECT_EQ(nastepca.Podaj_obiekt_ID(), najnowszy.Podaj_obiekt_ID() + 1);
 }
 
 TEST(IdentyfikatoryTest, AfterTheLargestIdTheCounterStartsAgainAtOne) {
@@ -210,6 +217,33 @@ TEST(KolekcjaTest, ResizingNeverLetsTheCountPassItsLimit) {
   EXPECT_EQ(kolekcja.Podaj_elem(), tablica);
 }
 
+TEST(KolekcjaTest, ResizingAnEmptyCollectionByNothingIsRefusedAndKeepsItsArray) {
+  // Never asked for by the family: an array of no pointers. A collection that never had an
+  // array keeps none, and one emptied by Usun keeps the array it has.
+  Kolekcja nowa;
+  EXPECT_EQ(nowa.Zmien(0), 0);
+  EXPECT_EQ(nowa.Podaj_elem(), nullptr);
+  Kolekcja oprozniona({1});
+  ASSERT_EQ(oprozniona.Usun(0), 1);
+  Liczba* const* tablica = oprozniona.Podaj_elem();
+  ASSERT_NE(tablica, nullptr);
+  EXPECT_EQ(oprozniona.Zmien(0), 0);
+  EXPECT_EQ(oprozniona.Podaj_elem(), tablica);
+  EXPECT_EQ(oprozniona.Podaj_ile(), 0);
+  // The array is still the collection's: it grows from there and is released with it.
+  ASSERT_EQ(oprozniona.Zmien(1), 1);
+  oprozniona.Wstaw(new Liczba(2), 0);
+  EXPECT_EQ(oprozniona.Wartosci(), (V{2}));
+}
+
+TEST(KolekcjaTest, ANullSlotIsTold) {
+  Kolekcja kolekcja({1, 2});
+  EXPECT_EQ(kolekcja.Ma_pusty_element(), 0);
+  kolekcja.Dopisz(nullptr);
+  EXPECT_EQ(kolekcja.Ma_pusty_element(), 1);
+  EXPECT_EQ(Kolekcja().Ma_pusty_element(), 0);
+}
+
 TEST(KolekcjaTest, ResizingByANegativeAmountIsRefused) {
   Kolekcja kolekcja({1, 2});
   EXPECT_EQ(kolekcja.Zmien(-1), 0);
@@ -230,6 +264,9 @@ TEST(KolekcjaTest, SortujOrdersAscendingAndLeavesAnEmptyCollectionAlone) {
   Kolekcja pusta;
   pusta.Sortuj(Porownaj_wartosci);
   EXPECT_EQ(pusta.Podaj_elem(), nullptr);
+  Kolekcja bez_porownania({3, 1, 2});
+  bez_porownania.Sortuj(nullptr);
+  EXPECT_EQ(bez_porownania.Wartosci(), (V{3, 1, 2}));
 }
 
 // The three searches differ on purpose, also in what ktory holds after a miss.
@@ -243,6 +280,7 @@ struct Przypadek {
   int znaleziony;  // index of the element found, or -1 for none
   int ktory;       // ktory afterwards
   V sondy;         // values probed, in order; empty when not checked
+  bool bez_predykatu = false;  // the search is given a null predicate
 };
 
 const Przypadek przypadki[] = {
@@ -258,6 +296,9 @@ const Przypadek przypadki[] = {
     {"exact miss 4 keeps the last probe", Wariant::dokladne, {1, 3, 5}, 4, -1, 2, {3, 5}},
     {"exact miss 0 keeps the last probe", Wariant::dokladne, {1, 3, 5}, 0, -1, 0, {3, 1}},
     {"exact on empty keeps the caller's ktory", Wariant::dokladne, {}, 4, -1, 77, {}},
+    {"linear without a predicate finds nothing", Wariant::liniowe, {1, 3, 5}, 3, -1, 77, {}, true},
+    {"lower bound without a predicate finds nothing", Wariant::dolna_granica, {1, 3, 5}, 3, -1, 77, {}, true},
+    {"exact without a predicate finds nothing", Wariant::dokladne, {1, 3, 5}, 3, -1, 77, {}, true},
 };
 
 TEST(SzukajTest, EachVariantFindsAndLeavesKtoryAsDocumented) {
@@ -267,15 +308,16 @@ TEST(SzukajTest, EachVariantFindsAndLeavesKtoryAsDocumented) {
     int klucz = c.klucz;
     sondy.clear();
     Liczba* wynik = nullptr;
+    const TKol1<Liczba>::Predykat predykat = c.bez_predykatu ? nullptr : Szukaj_wartosci;
     switch (c.wariant) {
       case Wariant::liniowe:
-        wynik = kolekcja.TKol1<Liczba>::Szukaj(Szukaj_wartosci, ktory, &klucz);
+        wynik = kolekcja.TKol1<Liczba>::Szukaj(predykat, ktory, &klucz);
         break;
       case Wariant::dolna_granica:
-        wynik = kolekcja.TKol2<Liczba>::Szukaj(Szukaj_wartosci, ktory, &klucz);
+        wynik = kolekcja.TKol2<Liczba>::Szukaj(predykat, ktory, &klucz);
         break;
       case Wariant::dokladne:
-        wynik = kolekcja.Szukaj(Szukaj_wartosci, ktory, &klucz);
+        wynik = kolekcja.Szukaj(predykat, ktory, &klucz);
         break;
     }
     if (c.znaleziony < 0) {

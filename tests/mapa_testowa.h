@@ -36,7 +36,7 @@ class Format_punktu : public Format_PDC_obiektow<Punkt> {
   }
   void Zachowaj_powiazania(std::ostream& plik_wy) override {
     Zachowaj_etykiete(plik_wy, "Sasiad");
-    Zachowaj_ID(plik_wy, pdc_obiekt->sasiad ? pdc_obiekt->sasiad->Podaj_obiekt_ID() : -1);
+    Zachowaj_ID(plik_wy, pdc_obiekt->sasiad ? pdc_obiekt->sasiad->Podaj_obiekt_ID() : std::int16_t{-1});
   }
   void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica) override {
     if (Odtworz_etykiete(plik_we, "Sasiad")) {

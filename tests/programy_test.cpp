@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,12 +119,116 @@ TEST(ReloaderTest, AFileThatWouldNotReadBackAsItIsSavedIsNotWritten) {
     Zapisz_plik(folder / "proba2.txt", "earlier\n");
     const Wynik_programu wynik = Uruchom(KATALOG_RELOADER, folder.Sciezka());
     EXPECT_EQ(wynik.status, 1) << c.nazwa;
-    const std::string odczyt = c.wczytany ? "" : std::string("catalogue_reloader: cannot read proba1.txt: ") + c.przyczyna + "\n";
-    EXPECT_EQ(wynik.bledy, odczyt + "catalogue_reloader: cannot write proba2.txt: " + c.przyczyna + "\n")
+    // A read that failed keeps proba2.txt without trying to write it.
+    EXPECT_EQ(wynik.bledy, std::string(c.wczytany ? "catalogue_reloader: cannot write proba2.txt: "
+                                                   : "catalogue_reloader: cannot read proba1.txt: ") +
+                               c.przyczyna + "\n")
         << c.nazwa;
     EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), "earlier\n") << c.nazwa;
     EXPECT_EQ(folder.Zawartosc(), "proba1.txt proba2.txt") << c.nazwa;
   }
+}
+
+// What bears a name in a folder, as far as a run could change it: its type, permission bits and
+// inode, and a file's content, a link's target or a folder's entries.
+std::string Opis_nazwy(const std::string& sciezka) {
+  struct stat stan;
+  if (lstat(sciezka.c_str(), &stan) != 0) return "nothing";
+  std::ostringstream opis;
+  opis << std::oct << (stan.st_mode & 07777) << std::dec << " inode " << stan.st_ino << ": ";
+  if (S_ISLNK(stan.st_mode)) {
+    char cel[256] = {};
+    const ssize_t dlugosc = readlink(sciezka.c_str(), cel, sizeof cel - 1);
+    return "link to " + std::string(cel, dlugosc > 0 ? static_cast<std::size_t>(dlugosc) : 0);
+  }
+  if (S_ISDIR(stan.st_mode)) return "folder " + opis.str() + Zawartosc(sciezka);
+  return "file " + opis.str() + Czytaj_plik(sciezka);
+}
+
+// The kinds of proba2.txt an earlier run or the user may have left.
+struct Wczesniejszy {
+  const char* nazwa;
+  void (*przygotuj)(const Folder_tymczasowy& folder);
+};
+const Wczesniejszy wczesniejsze[] = {
+    {"an earlier catalogue",
+     [](const Folder_tymczasowy& folder) {
+       Zapisz_plik(folder / "proba2.txt", Czytaj_plik(Dane("proba1.txt")));
+       chmod((folder / "proba2.txt").c_str(), 0640);
+     }},
+    {"a dangling link",
+     [](const Folder_tymczasowy& folder) { symlink("nowhere", (folder / "proba2.txt").c_str()); }},
+    {"a link to a file",
+     [](const Folder_tymczasowy& folder) {
+       Zapisz_plik(folder / "cel.txt", "earlier\n");
+       symlink("cel.txt", (folder / "proba2.txt").c_str());
+     }},
+    {"a folder", [](const Folder_tymczasowy& folder) { mkdir((folder / "proba2.txt").c_str(), 0750); }},
+};
+
+// Runs the reloader in a folder whose proba1.txt cannot be read for przyczyna, once with each
+// kind of earlier proba2.txt (left exactly as it was) and once without one (then written as
+// the empty catalogue), as nobody when jako_nobody.
+void Sprawdz_nieudany_odczyt(const char* nazwa, void (*przygotuj)(const Folder_tymczasowy&),
+                             const std::string& przyczyna, bool jako_nobody) {
+  const std::string bledy = "catalogue_reloader: cannot read proba1.txt: " + przyczyna + "\n";
+  for (std::size_t i = 0; i <= std::size(wczesniejsze); ++i) {
+    const bool bez_pliku = i == std::size(wczesniejsze);
+    const std::string opis = std::string(nazwa) + ", " + (bez_pliku ? "no proba2.txt" : wczesniejsze[i].nazwa);
+    Folder_tymczasowy folder;
+    przygotuj(folder);
+    if (!bez_pliku) wczesniejsze[i].przygotuj(folder);
+    if (jako_nobody) {
+      // The folder and proba2.txt are nobody's own, so that the run could replace the file.
+      chown(folder.Sciezka().c_str(), uid_nobody, uid_nobody);
+      lchown((folder / "proba2.txt").c_str(), uid_nobody, uid_nobody);
+    }
+    const std::string przed = Opis_nazwy(folder / "proba2.txt");
+    const std::string zawartosc = folder.Zawartosc();
+    Opcje_uruchomienia opcje;
+    opcje.jako_nobody = jako_nobody;
+    opcje.wejscie = klawisze;
+    const Wynik_programu wynik = Uruchom(KATALOG_RELOADER, folder.Sciezka(), opcje);
+    EXPECT_EQ(wynik.status, 1) << opis;
+    EXPECT_EQ(wynik.wyjscie, Czytaj_plik(Dane("reloader_bez_pliku.txt"))) << opis;
+    EXPECT_EQ(wynik.bledy, bledy) << opis;
+    EXPECT_EQ(wynik.przeczytane, 1) << opis;
+    if (bez_pliku) {
+      EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), Czytaj_plik(Dane("pusta_tablica.txt"))) << opis;
+      EXPECT_EQ(folder.Zawartosc(), zawartosc.empty() ? "proba2.txt" : "proba1.txt proba2.txt") << opis;
+    } else {
+      EXPECT_EQ(Opis_nazwy(folder / "proba2.txt"), przed) << opis;
+      EXPECT_EQ(folder.Zawartosc(), zawartosc) << opis;
+      if (Istnieje(folder / "cel.txt")) {
+        EXPECT_EQ(Czytaj_plik(folder / "cel.txt"), "earlier\n") << opis;
+      }
+    }
+  }
+}
+
+TEST(ReloaderTest, AFailedReadLeavesAnEarlierProba2AsItWas) {
+  Sprawdz_nieudany_odczyt("proba1.txt missing", [](const Folder_tymczasowy&) {},
+                          "No such file or directory", false);
+  Sprawdz_nieudany_odczyt(
+      "proba1.txt a folder",
+      [](const Folder_tymczasowy& folder) { mkdir((folder / "proba1.txt").c_str(), 0755); },
+      "Is a directory", false);
+  Sprawdz_nieudany_odczyt(
+      "proba1.txt a FIFO",
+      [](const Folder_tymczasowy& folder) { mkfifo((folder / "proba1.txt").c_str(), 0644); },
+      "Not a regular file", false);
+}
+
+TEST(ReloaderTest, AFailedReadAsAnOrdinaryUserLeavesAnEarlierProba2AsItWas) {
+  if (!Mozna_jako_nobody(KATALOG_RELOADER)) GTEST_SKIP() << "cannot run as the user nobody here";
+  // The builder's file, which no ordinary user may read (its owner may only write it).
+  Sprawdz_nieudany_odczyt(
+      "proba1.txt unreadable",
+      [](const Folder_tymczasowy& folder) {
+        Zapisz_plik(folder / "proba1.txt", Czytaj_plik(Dane("proba1.txt")));
+        chmod((folder / "proba1.txt").c_str(), 0200);
+      },
+      "Permission denied", true);
 }
 
 // Every argument ends the run before it begins: help and version on standard output, a usage
@@ -190,6 +296,48 @@ TEST(ArgumentyTest, HelpThatCannotBeWrittenIsReported) {
                                ": cannot write standard output: No space left on device\n")
         << program.nazwa;
     EXPECT_EQ(folder.Zawartosc(), "") << program.nazwa;
+  }
+}
+
+// A standard descriptor closed at start, each of 0, 1 and 2 alone, is filled with /dev/null
+// (standard input write-only, output and error read-only) before anything else is opened, so
+// that no file a program opens takes its number. Seen in the program's own calls, traced.
+TEST(ProgramyTest, AClosedStandardDescriptorIsFilledBeforeAnyFileIsOpened) {
+  const char* const tryby[] = {"O_WRONLY", "O_RDONLY", "O_RDONLY"};
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));  // LeakSanitizer cannot run traced
+  for (const Program& program : programy) {
+    for (int fd = 0; fd <= 2; ++fd) {
+      const std::string opis = std::string(program.nazwa) + " with fd " + std::to_string(fd) + " closed";
+      Folder_tymczasowy folder;
+      Folder_tymczasowy slad;
+      Przygotuj(program, folder);
+      Opcje_uruchomienia opcje;
+      // The shell closes the descriptor and becomes the program, which strace follows.
+      opcje.przed = {"strace", "-f", "-qq", "-e", "signal=none", "-e", "trace=open,openat,openat2",
+                     "-o", slad / "slad.txt", "/bin/sh", "-c",
+                     "exec \"$0\" " + std::to_string(fd) + ">&-"};
+      const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
+      // Standard output on /dev/null read-only: its writes fail, and the run says so.
+      EXPECT_EQ(wynik.status, fd == 1 ? 1 : 0) << opis << '\n' << wynik.bledy;
+      EXPECT_EQ(Czytaj_plik(folder / program.cel), Czytaj_plik(Dane("proba1.txt"))) << opis;
+      // Before the fill only the loader and the runtime open files (libraries, and close them);
+      // from the fill on, every descriptor a call returns lies above the standard three.
+      std::ifstream plik(slad / "slad.txt");
+      int wypelnienia = 0;
+      for (std::string wiersz; std::getline(plik, wiersz);) {
+        const std::size_t rowna = wiersz.rfind(" = ");
+        if (rowna == std::string::npos || wiersz.compare(rowna + 3, 1, "-") == 0) continue;
+        const int wynik_wywolania = std::stoi(wiersz.substr(rowna + 3));
+        if (wiersz.find("\"/dev/null\"") != std::string::npos && wypelnienia == 0) {
+          ++wypelnienia;
+          EXPECT_EQ(wynik_wywolania, fd) << opis << ": " << wiersz;
+          EXPECT_NE(wiersz.find(tryby[fd]), std::string::npos) << opis << ": " << wiersz;
+        } else if (wypelnienia > 0) {
+          EXPECT_GT(wynik_wywolania, 2) << opis << ": " << wiersz;
+        }
+      }
+      EXPECT_EQ(wypelnienia, 1) << opis;
+    }
   }
 }
 

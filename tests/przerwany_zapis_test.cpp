@@ -3,13 +3,18 @@
 // dispositions), or the call failed with EIO; on a file system with unnamed files and on one
 // without (the open of the unnamed file failed with EOPNOTSUPP). Whatever happens, the target
 // holds the earlier file or the complete new one, nothing is left beside it but in the one case
-// the design allows, and a failure is reported.
+// the design allows, and a failure is reported, naming the folder when it is the folder's. Then
+// the named file's takeover for each errno that means no unnamed files, and every catchable
+// signal held from the naming until the folder's sync.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,17 +35,8 @@ struct Wywolanie {
 };
 
 // The system calls a save makes, as strace names them.
-const char* const sledzone = "openat,write,fsync,fdatasync,linkat,renameat,renameat2,rename,close,unlinkat";
-
-bool Jest_strace() {
-  const char* sciezki = std::getenv("PATH");
-  std::istringstream katalogi(sciezki != nullptr ? sciezki : "");
-  std::string katalog;
-  while (std::getline(katalogi, katalog, ':')) {
-    if (access((katalog + "/strace").c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
+const char* const sledzone =
+    "openat,faccessat2,fchmod,write,fsync,fdatasync,linkat,renameat,renameat2,rename,close,unlinkat";
 
 // Whether a traced call belongs to the save of target cel in folder: the opens of the folder and
 // of the file to write, what is written to or synced on either, their closes, the naming and
@@ -92,6 +88,11 @@ std::vector<std::string> Strace(const std::string& wyjscie, int bez_nienazwanych
     polecenie.push_back("inject=openat:error=EOPNOTSUPP:when=" + std::to_string(bez_nienazwanych));
   }
   return polecenie;
+}
+
+// Whether w is the check that an unnamed file can be named later, through /proc.
+bool Sprawdza_nazwanie(const Wywolanie& w) {
+  return w.nazwa == "faccessat2" && w.wiersz.find("\"/proc/self/fd/") != std::string::npos;
 }
 
 struct Przebieg {
@@ -153,8 +154,35 @@ void PrintTo(const Tryb& tryb, std::ostream* wyjscie) { *wyjscie << tryb.nazwa; 
 
 class PrzerwanyZapisTest : public testing::TestWithParam<Tryb> {};
 
+// The reason a save gives when call w fails with error: the folder named when the failure is
+// the folder's, not the file's.
+std::string Przyczyna(const Wywolanie& w, const std::string& folder, const std::string& blad) {
+  const bool folderu = w.wiersz.find("<" + folder + ">)") != std::string::npos;
+  if (w.nazwa == "openat" && w.wiersz.find("O_DIRECTORY") != std::string::npos) {
+    return "cannot open the folder '.': " + blad;
+  }
+  if (w.nazwa == "openat" || w.nazwa == "linkat") return "cannot create a file in the folder '.': " + blad;
+  if (w.nazwa == "renameat") return "cannot rename a file in the folder '.': " + blad;
+  if (w.nazwa == "fsync" && folderu) return "cannot sync the folder '.': " + blad;
+  return blad;
+}
+
+// Whether a traced run synced folder: fsync(3</tmp/katalog.X>)   = 0.
+bool Zsynchronizowany(const std::string& slad, const std::string& folder) {
+  std::istringstream wiersze(slad);
+  std::string wiersz;
+  const std::string udany = "= 0";
+  while (std::getline(wiersze, wiersz)) {
+    if (wiersz.compare(0, 6, "fsync(") == 0 && wiersz.find("<" + folder + ">)") != std::string::npos &&
+        wiersz.size() > udany.size() && wiersz.compare(wiersz.size() - udany.size(), udany.size(), udany) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
-  if (!Jest_strace()) GTEST_SKIP() << "strace not found: the interrupted saves are not tested";
+  if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found: the interrupted saves are not tested";
   const Tryb& tryb = GetParam();
   const Program& program = *tryb.program;
   // The leak checker cannot work under ptrace; leaks are the other tests' concern.
@@ -168,15 +196,22 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
   ASSERT_EQ(przebieg.status, 0) << przebieg.bledy;
   ASSERT_GT(przebieg.zapisu.size(), 90u);
 
-  std::size_t nazwanie = przebieg.zapisu.size(), przemianowanie = przebieg.zapisu.size();
+  // The steps that order the guarantees: the temporary name made (the unnamed file's naming,
+  // or the named file's creation), the rename, and the folder's sync after it.
+  const std::size_t brak = przebieg.zapisu.size();
+  std::size_t nazwanie = brak, przemianowanie = brak, synchronizacja = brak;
   for (std::size_t i = 0; i < przebieg.zapisu.size(); ++i) {
-    if (przebieg.zapisu[i].nazwa == "linkat") nazwanie = i;
-    if (przebieg.zapisu[i].nazwa == "renameat") przemianowanie = i;
+    const Wywolanie& w = przebieg.zapisu[i];
+    if (w.nazwa == "linkat" || (w.nazwa == "openat" && w.wiersz.find("O_CREAT") != std::string::npos)) {
+      nazwanie = i;
+    }
+    if (w.nazwa == "renameat") przemianowanie = i;
+    if (w.nazwa == "fsync" && i > przemianowanie && przemianowanie != brak) synchronizacja = i;
   }
-  ASSERT_LT(przemianowanie, przebieg.zapisu.size()) << "the save renames nothing";
-  ASSERT_TRUE(tryb.bez_nienazwanych || nazwanie < przemianowanie) << "the unnamed file is never named";
+  ASSERT_LT(nazwanie, przemianowanie) << "the save makes no temporary name before its rename";
+  ASSERT_LT(przemianowanie, synchronizacja) << "the save does not sync the folder after the rename";
 
-  Folder_tymczasowy folder;
+  Folder_tymczasowy folder, slad;
   int przebiegi = 0;
   for (std::size_t i = 0; i < przebieg.zapisu.size(); ++i) {
     const Wywolanie& w = przebieg.zapisu[i];
@@ -192,7 +227,7 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
 
     Stan_poczatkowy(program, folder);
     Opcje_uruchomienia opcje;
-    opcje.przed = Strace("/dev/null", tryb.bez_nienazwanych ? wzor.nienazwany : 0);
+    opcje.przed = Strace(slad / "przerwany", tryb.bez_nienazwanych ? wzor.nienazwany : 0);
     opcje.przed.push_back("-e");
     opcje.przed.push_back("inject=" + w.nazwa + ":" + akcja + ":when=" + std::to_string(w.ktore));
     const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
@@ -205,40 +240,57 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
     if (tryb.sygnal == SIGKILL) {
       ASSERT_EQ(wynik.status, 128 + SIGKILL) << opis;
       ASSERT_EQ(cel, po_przemianowaniu ? nowy : wczesniejszy) << opis;
-      // A kill between naming the finished file and renaming it leaves that file, complete;
-      // without unnamed files a kill while the named file exists leaves it too.
-      const bool moze_zostac = i == przemianowanie || (tryb.bez_nienazwanych && !po_przemianowaniu);
+      // A kill after the finished unnamed file got its temporary name and before the rename leaves
+      // that file, complete; without unnamed files a kill while the named file exists leaves
+      // it too.
+      const bool nazwany_gotowy = !tryb.bez_nienazwanych && i > nazwanie && i <= przemianowanie;
+      const bool moze_zostac = nazwany_gotowy || (tryb.bez_nienazwanych && !po_przemianowaniu);
       ASSERT_LE(pozostale.size(), moze_zostac ? 1u : 0u) << opis << "\n" << folder.Zawartosc();
       if (!pozostale.empty()) {
         const std::string przedrostek = std::string(program.cel) + ".";
         ASSERT_EQ(pozostale[0].size(), przedrostek.size() + 6) << opis << pozostale[0];
         ASSERT_EQ(pozostale[0].compare(0, przedrostek.size(), przedrostek), 0) << opis << pozostale[0];
       }
-      if (!tryb.bez_nienazwanych && i == przemianowanie) {
+      if (nazwany_gotowy) {
         ASSERT_EQ(pozostale.size(), 1u) << opis;
         ASSERT_EQ(Czytaj_plik(folder / pozostale[0]), nowy) << opis;
       }
     } else if (tryb.sygnal != 0) {
       ASSERT_EQ(wynik.status, 128 + tryb.sygnal) << opis;
       ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
-      // Signals are held while a temporary name exists, and the save completes first: from the
-      // naming on, or from the named file's creation on where there are no unnamed files.
-      ASSERT_EQ(cel, tryb.bez_nienazwanych || i >= nazwanie ? nowy : wczesniejszy) << opis;
+      // Signals are held from the making of the temporary name until the folder is synced:
+      // the save completes first, its last sync included.
+      const bool wstrzymany = i >= nazwanie && i < synchronizacja;
+      ASSERT_EQ(cel, i >= nazwanie ? nowy : wczesniejszy) << opis;
+      if (wstrzymany) {
+        ASSERT_TRUE(Zsynchronizowany(Czytaj_plik(slad / "przerwany"), folder.Sciezka())) << opis;
+      }
+    } else if (Sprawdza_nazwanie(w)) {
+      // Where the unnamed file could not be named, the named one takes its place.
+      ASSERT_EQ(wynik.status, 0) << opis << wynik.bledy;
+      ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
+      ASSERT_EQ(cel, nowy) << opis;
     } else {
       ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
       ASSERT_EQ(cel, po_przemianowaniu ? nowy : wczesniejszy) << opis;
-      // Every failure of the save itself is reported: the writing, the syncs, the naming and
-      // the renaming, and the closing of the written file.
-      const bool zapisany_plik = w.wiersz.find("<" + przebieg.folder + ">") == std::string::npos;
-      if (!po_przemianowaniu || w.nazwa == "fsync" || w.nazwa == "fdatasync" || (w.nazwa == "close" && zapisany_plik)) {
+      // A failure of the written file itself (its bits, a write, its sync, its close) comes
+      // before the rename, so that it never leaves that file in place of the earlier one.
+      const bool pliku = (w.nazwa == "fchmod" || w.nazwa == "write" || w.nazwa == "fsync" || w.nazwa == "close") &&
+                         w.wiersz.find("<" + przebieg.folder + "/") != std::string::npos;
+      if (pliku) {
+        ASSERT_EQ(cel, wczesniejszy) << opis << ": the file was in place before its own failure";
+      }
+      // Every failure of the save itself is reported: the writing, the syncs, the naming, the
+      // closing of the written file (before the rename) and the renaming.
+      if (!po_przemianowaniu || i == synchronizacja) {
         ASSERT_EQ(wynik.status, 1) << opis;
       }
       if (wynik.status == 0) {
         ASSERT_EQ(wynik.bledy, "") << opis;
       } else {
         ASSERT_EQ(wynik.status, 1) << opis;
-        ASSERT_EQ(wynik.bledy, std::string(program.nazwa) + ": cannot write " + program.cel +
-                                   ": Input/output error\n")
+        ASSERT_EQ(wynik.bledy, std::string(program.nazwa) + ": cannot write " + program.cel + ": " +
+                                   Przyczyna(w, przebieg.folder, "Input/output error") + "\n")
             << opis;
       }
     }
@@ -263,7 +315,7 @@ std::vector<Tryb> Tryby() {
 INSTANTIATE_TEST_SUITE_P(Programy, PrzerwanyZapisTest, testing::ValuesIn(Tryby()), Nazwa_trybu);
 
 TEST(JedenZapisTest, WritesEachLineOnceAndSyncsTwice) {
-  if (!Jest_strace()) GTEST_SKIP() << "strace not found";
+  if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found";
   Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
   for (const Program& program : programy) {
     const Przebieg przebieg = Przebieg_zapisu(program, 0);
@@ -287,6 +339,178 @@ TEST(JedenZapisTest, WritesEachLineOnceAndSyncsTwice) {
     EXPECT_EQ(zapisy, static_cast<int>(std::count(plik.begin(), plik.end(), '\n'))) << program.nazwa;
     EXPECT_EQ(synchronizacje, 2) << program.nazwa << ": the file, then its folder";
   }
+}
+
+// Where unnamed files cannot be had (the open of one fails with an errno that says so) or
+// cannot be named (no /proc), the save takes the named temporary file through every step: the
+// bits of the file it replaces, or of a new file under the umask. Any other failure of the open
+// is the folder's, and fails the save.
+TEST(BezNienazwanychTest, TheNamedFileTakesOverWhereUnnamedFilesCannotBeHadOrNamed) {
+  if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found";
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
+  const Program& builder = programy[0];
+  struct Przypadek {
+    const char* blad;
+    bool przy_sprawdzeniu;  // injected in the check that the file can be named, not in its open
+    const char* przyczyna;  // of the failure, or null: the named file takes over
+  };
+  const Przypadek przypadki[] = {
+      {"EOPNOTSUPP", false, nullptr},
+      {"EISDIR", false, nullptr},
+      {"EINVAL", false, nullptr},
+      {"ENOENT", true, nullptr},
+      {"EACCES", false, "cannot create a file in the folder '.': Permission denied"},
+      {"ENOSPC", false, "cannot create a file in the folder '.': No space left on device"},
+  };
+  const std::string nowy = Czytaj_plik(Dane("proba1.txt"));
+  const mode_t maska = umask(027);
+  for (const Przypadek& c : przypadki) {
+    for (const bool istnieje : {false, true}) {
+      const std::string opis = std::string(c.blad) + (istnieje ? ", a file of 0604" : ", a new file under umask 027");
+      Folder_tymczasowy folder, slad;
+      // Prepares the folder: an earlier file of 0604, or none.
+      const auto przygotuj = [&] {
+        unlink((folder / "proba1.txt").c_str());
+        if (istnieje) {
+          Zapisz_plik(folder / "proba1.txt", wczesniejszy);
+          chmod((folder / "proba1.txt").c_str(), 0604);
+        }
+      };
+      // Which openat and which faccessat2 of a clean run open the unnamed file and check it.
+      przygotuj();
+      Opcje_uruchomienia opcje;
+      opcje.przed = {"strace", "-o", slad / "wzor", "-e", "trace=openat,faccessat2"};
+      ASSERT_EQ(Uruchom(builder.sciezka, folder.Sciezka(), opcje).status, 0) << opis;
+      std::istringstream wiersze(Czytaj_plik(slad / "wzor"));
+      int otwarcia = 0, sprawdzenia = 0, nienazwany = 0, sprawdzenie = 0;
+      for (std::string wiersz; std::getline(wiersze, wiersz);) {
+        if (wiersz.compare(0, 7, "openat(") == 0) {
+          ++otwarcia;
+          if (wiersz.find("O_TMPFILE") != std::string::npos) nienazwany = otwarcia;
+        }
+        if (wiersz.compare(0, 11, "faccessat2(") == 0) {
+          ++sprawdzenia;
+          if (wiersz.find("\"/proc/self/fd/") != std::string::npos) sprawdzenie = sprawdzenia;
+        }
+      }
+      ASSERT_GT(nienazwany, 0) << "no unnamed file: this file system has none";
+      ASSERT_GT(sprawdzenie, 0) << "the unnamed file is not checked before it is written";
+      przygotuj();
+      opcje.przed = {"strace", "-o", slad / "slad", "-e", "trace=openat,faccessat2", "-e",
+                     std::string("inject=") + (c.przy_sprawdzeniu ? "faccessat2" : "openat") + ":error=" + c.blad +
+                         ":when=" + std::to_string(c.przy_sprawdzeniu ? sprawdzenie : nienazwany)};
+      const Wynik_programu wynik = Uruchom(builder.sciezka, folder.Sciezka(), opcje);
+      EXPECT_EQ(folder.Zawartosc(), istnieje || c.przyczyna == nullptr ? "proba1.txt" : "") << opis;
+      if (c.przyczyna != nullptr) {
+        EXPECT_EQ(wynik.status, 1) << opis;
+        EXPECT_EQ(wynik.bledy, std::string("catalogue_builder: cannot write proba1.txt: ") + c.przyczyna + "\n")
+            << opis;
+        if (istnieje) {
+          EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), wczesniejszy) << opis;
+        }
+        continue;
+      }
+      EXPECT_EQ(wynik.status, 0) << opis << "\n" << wynik.bledy;
+      EXPECT_NE(Czytaj_plik(slad / "slad").find("\"proba1.txt.") , std::string::npos)
+          << opis << ": the named temporary file was not created";
+      EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), nowy) << opis;
+      struct stat st;
+      ASSERT_EQ(stat((folder / "proba1.txt").c_str(), &st), 0) << opis;
+      EXPECT_EQ(st.st_mode & 07777, istnieje ? 0604u : 0640u) << opis << ": " << std::oct << (st.st_mode & 07777);
+    }
+  }
+  umask(maska);
+}
+
+// The name strace gives signal in a mask: HUP, ..., IO, PWR, SYS, RTMIN, RT_1 ... RT_32.
+std::string Nazwa_w_masce(int sygnal) {
+  if (sygnal == SIGIO) return "IO";
+  if (sygnal >= 32) return sygnal == 32 ? "RTMIN" : "RT_" + std::to_string(sygnal - 32);
+  return sigabbrev_np(sygnal);
+}
+
+// The signals that can be held and that nothing but the save's own hold keeps from acting: all
+// but SIGKILL and SIGSTOP, the faults of the program itself, and the two the C library keeps
+// for its threads (32 and 33).
+std::vector<int> Sygnaly_do_wstrzymania() {
+  std::vector<int> sygnaly;
+  for (int sygnal = 1; sygnal <= 64; ++sygnal) {
+    switch (sygnal) {
+      case SIGKILL: case SIGSTOP: case SIGSEGV: case SIGBUS: case SIGFPE: case SIGILL: case SIGTRAP:
+      case SIGSYS: case 32: case 33:
+        continue;
+      default:
+        sygnaly.push_back(sygnal);
+    }
+  }
+  return sygnaly;
+}
+
+TEST(WstrzymaneSygnalyTest, EveryCatchableSignalIsHeldFromTheNamingUntilTheFolderIsSynced) {
+  if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found";
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
+  const Program& builder = programy[0];
+  const std::string nowy = Czytaj_plik(Dane("proba1.txt"));
+  // The mask of the hold, as one traced save sets it: every signal above, checked by name.
+  {
+    Folder_tymczasowy folder, slad;
+    Opcje_uruchomienia opcje;
+    opcje.przed = {"strace", "-o", slad / "slad", "-y", "-e", "trace=rt_sigprocmask,linkat,renameat,fsync"};
+    ASSERT_EQ(Uruchom(builder.sciezka, folder.Sciezka(), opcje).status, 0);
+    std::istringstream wiersze(Czytaj_plik(slad / "slad"));
+    std::string wiersz, maska, kolejnosc;
+    while (std::getline(wiersze, wiersz)) {
+      const std::string wstrzymanie = "rt_sigprocmask(SIG_BLOCK, ";
+      if (wiersz.compare(0, wstrzymanie.size(), wstrzymanie) == 0) {
+        maska = wiersz.substr(wstrzymanie.size(), wiersz.find(']') + 1 - wstrzymanie.size());
+        kolejnosc += "hold ";
+      }
+      if (wiersz.compare(0, 23, "rt_sigprocmask(SIG_SETM") == 0) kolejnosc += "release ";
+      if (wiersz.compare(0, 7, "linkat(") == 0) kolejnosc += "name ";
+      if (wiersz.compare(0, 9, "renameat(") == 0) kolejnosc += "rename ";
+      if (wiersz.find("fsync(") == 0 && wiersz.find("<" + folder.Sciezka() + ">)") != std::string::npos) {
+        kolejnosc += "sync ";
+      }
+    }
+    EXPECT_NE(kolejnosc.find("hold name rename sync release "), std::string::npos) << kolejnosc;
+    ASSERT_FALSE(maska.empty()) << "no signal is held";
+    // "~[A B]" holds all but A and B; "[A B]" holds A and B.
+    const bool dopelnienie = maska[0] == '~';
+    std::istringstream nazwy(maska.substr(dopelnienie ? 2 : 1, maska.size() - (dopelnienie ? 3 : 2)));
+    std::vector<std::string> wymienione;
+    for (std::string nazwa; nazwy >> nazwa;) wymienione.push_back(nazwa);
+    for (int sygnal : Sygnaly_do_wstrzymania()) {
+      const bool wymieniony =
+          std::find(wymienione.begin(), wymienione.end(), Nazwa_w_masce(sygnal)) != wymienione.end();
+      EXPECT_NE(wymieniony, dopelnienie) << "signal " << sygnal << " (" << Nazwa_w_masce(sygnal)
+                                         << ") is not held: " << maska;
+    }
+  }
+  // Each signal whose default action ends the process, sent as the rename begins: the save
+  // completes, the folder's sync included, and then the signal ends the program.
+  const rlimit bez_zrzutu = {0, 0};
+  rlimit zrzut;
+  getrlimit(RLIMIT_CORE, &zrzut);
+  setrlimit(RLIMIT_CORE, &bez_zrzutu);  // a signal that dumps core leaves no core file behind
+  for (int sygnal : Sygnaly_do_wstrzymania()) {
+    if (sygnal == SIGCHLD || sygnal == SIGCONT || sygnal == SIGURG || sygnal == SIGWINCH || sygnal == SIGTSTP ||
+        sygnal == SIGTTIN || sygnal == SIGTTOU) {
+      continue;  // ignored or stopping by default: only the mask above shows them held
+    }
+    const std::string opis = "signal " + std::to_string(sygnal) + " (" + Nazwa_w_masce(sygnal) + ")";
+    Folder_tymczasowy folder, slad;
+    Zapisz_plik(folder / "proba1.txt", wczesniejszy);
+    Opcje_uruchomienia opcje;
+    opcje.przed = {"strace", "-o", slad / "slad", "-y", "-e", "trace=fsync,renameat",
+                   "-e", "inject=renameat:signal=" + std::to_string(sygnal) + ":when=1"};
+    const Wynik_programu wynik = Uruchom(builder.sciezka, folder.Sciezka(), opcje);
+    // Both programs ignore SIGPIPE and SIGXFSZ, so that a failed write is told by its error.
+    EXPECT_EQ(wynik.status, sygnal == SIGPIPE || sygnal == SIGXFSZ ? 0 : 128 + sygnal) << opis;
+    EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), nowy) << opis;
+    EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << opis;
+    EXPECT_TRUE(Zsynchronizowany(Czytaj_plik(slad / "slad"), folder.Sciezka())) << opis << ": the folder was not synced";
+  }
+  setrlimit(RLIMIT_CORE, &zrzut);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,9 +20,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wsparcie.h"
@@ -41,6 +45,7 @@ using testing::AssertionResult;
 using testing::AssertionSuccess;
 using Zegar = std::chrono::steady_clock;
 
+// The screen clear of TERM=xterm, the type every run has unless a case names another.
 const std::string czyszczenie = "\033[H\033[2J";
 // The key pressed at a wait, unless a case names others.
 const std::string klawisz = "x";
@@ -48,8 +53,11 @@ const std::string ctrl_z = "\x1a";
 // Longest wait for anything expected (output, a change of the terminal settings, a stop or the
 // end of the program); reaching it fails the test instead of blocking the run.
 constexpr std::chrono::milliseconds limit{10000};
-// How long the output has to stay quiet to count as "nothing more follows".
-constexpr std::chrono::milliseconds cisza{150};
+// Written by the test to the terminal after the program has stopped writing (it waits for a
+// key, is stopped, or ended): the terminal shows output in order, so everything the program
+// wrote before comes first, and anything between the program's expected text and this is more
+// than it should have written.
+const std::string znacznik = "\x02<test>\x03";
 
 int Pozostalo_ms(Zegar::time_point koniec) {
   const auto ms =
@@ -162,10 +170,11 @@ std::vector<std::string> Odcinki(const std::string& transkrypt) {
 struct Przebieg {
   const char* program;
   bool z_katalogiem;  // proba1.txt, as the builder writes it, is in the folder
-  const char* transkrypt;
+  const char* transkrypt;  // nullptr: each argument is a line, followed by a wait
   const char* bledy;
   std::size_t oczekiwania;
   int status;
+  std::vector<std::string> argumenty = {};
 };
 
 const Przebieg builder = {KATALOG_BUILDER, false, "builder_wyjscie.txt", "", 23, 0};
@@ -173,6 +182,10 @@ const Przebieg reloader = {KATALOG_RELOADER, true, "reloader_wyjscie.txt", "", 9
 const Przebieg reloader_bez_pliku = {
     KATALOG_RELOADER, false, "reloader_bez_pliku.txt",
     "catalogue_reloader: cannot read proba1.txt: No such file or directory\n", 1, 1};
+// The console layer alone (tests/konsola_program.cpp), which leaves every signal as it found
+// it, SIGPIPE too; built with terminfo when the programs are, and once without.
+const Przebieg konsola = {KATALOG_KONSOLA, false, nullptr, "", 2, 0, {"Jeden", "Dwa"}};
+const Przebieg konsola_bez_tinfo = {KATALOG_KONSOLA_BEZ_TINFO, false, nullptr, "", 1, 0, {"Jeden"}};
 
 void Przygotuj(const Folder_tymczasowy& folder, const Przebieg& przebieg) {
   if (przebieg.z_katalogiem) Zapisz_plik(folder / "proba1.txt", Czytaj_plik(Dane("proba1.txt")));
@@ -181,15 +194,25 @@ void Przygotuj(const Folder_tymczasowy& folder, const Przebieg& przebieg) {
 // What the terminal shows between the key waits of a run: [0] up to the first wait, [k] from
 // the key of wait k - 1 up to wait k. The key of the last wait ends the program. Compared
 // byte for byte, these also show that the screen is cleared once and that no key is echoed.
-std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg) {
-  std::vector<std::string> odcinki = Odcinki(Czytaj_plik(Dane(przebieg.transkrypt)));
+// The transcript is the file the run names, unless tekst gives another.
+std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg,
+                                            const std::string& ekran = czyszczenie,
+                                            const std::string* tekst = nullptr) {
+  std::vector<std::string> odcinki;
+  if (tekst != nullptr) {
+    odcinki = Odcinki(*tekst);
+  } else if (przebieg.transkrypt != nullptr) {
+    odcinki = Odcinki(Czytaj_plik(Dane(przebieg.transkrypt)));
+  } else {
+    for (const std::string& wiersz : przebieg.argumenty) odcinki.push_back(wiersz + "\n");
+  }
   if (odcinki.size() != przebieg.oczekiwania) {
-    throw std::logic_error(std::string(przebieg.transkrypt) + " has " +
+    throw std::logic_error(std::string(przebieg.program) + "'s transcript has " +
                            std::to_string(odcinki.size()) + " listing waits, not " +
                            std::to_string(przebieg.oczekiwania));
   }
   for (std::string& odcinek : odcinki) odcinek = Na_terminal(odcinek);
-  odcinki.front().insert(0, czyszczenie + Na_terminal(przebieg.bledy));
+  odcinki.front().insert(0, ekran + Na_terminal(przebieg.bledy));
   return odcinki;
 }
 
@@ -215,6 +238,10 @@ struct Opcje {
   bool w_tle = false;       // `program &`: in the background, never given the terminal
   int ignorowany = 0;       // a signal the program inherits ignored (as under nohup); 0: none
   std::string wpisane;      // keys typed on the terminal before the program starts
+  std::vector<std::string> argumenty;  // after the program's own (Przebieg::argumenty)
+  const char* term = "xterm";          // TERM for the program; nullptr: unset
+  std::vector<std::pair<std::string, std::string>> zmienne;  // more of its environment
+  bool bez_blokowania = false;  // the terminal left non-blocking (O_NONBLOCK) by the shell
 };
 
 enum Rodzaj : int { uruchomione = 1, zatrzymane = 2, zakonczone = 3 };
@@ -222,10 +249,11 @@ enum Rodzaj : int { uruchomione = 1, zatrzymane = 2, zakonczone = 3 };
 struct Komunikat {
   int rodzaj;
   int wartosc;  // uruchomione: the program's pid; otherwise its wait status
+  int flagi;    // the file status flags (F_GETFL) of the terminal the shell and program share
 };
 
 void Zglos(int kanal, int rodzaj, int wartosc) {
-  const Komunikat komunikat = {rodzaj, wartosc};
+  const Komunikat komunikat = {rodzaj, wartosc, fcntl(STDIN_FILENO, F_GETFL)};
   if (write(kanal, &komunikat, sizeof komunikat) != static_cast<ssize_t>(sizeof komunikat)) {
     _exit(125);
   }
@@ -236,10 +264,8 @@ void Zglos(int kanal, int rodzaj, int wartosc) {
 struct Opis_zadania {
   const char* program;
   const char* folder;
-  Wejscie wejscie;
-  Cel_wyjscia wyjscie;
-  bool w_tle;
-  int ignorowany;
+  const Opcje* opcje;
+  std::vector<std::string> argumenty;  // the program's name first
   int potok;           // the read end of the pipe for Wejscie::krotki_potok
   int potok_wyjscia;   // the write end of the pipe for Cel_wyjscia::potok
 };
@@ -247,19 +273,26 @@ struct Opis_zadania {
 // In the shell's child: a process group of its own, in the foreground unless asked otherwise,
 // the dispositions a program gets from a shell, the standard input asked for, then the program.
 [[noreturn]] void Zadanie(const Opis_zadania& opis) {
+  const Opcje& opcje = *opis.opcje;
   setpgid(0, 0);
-  if (!opis.w_tle) tcsetpgrp(STDIN_FILENO, getpid());  // SIGTTOU is still ignored here
+  if (!opcje.w_tle) tcsetpgrp(STDIN_FILENO, getpid());  // SIGTTOU is still ignored here
   for (int sygnal = 1; sygnal < NSIG; ++sygnal) {
     if (sygnal != SIGKILL && sygnal != SIGSTOP) signal(sygnal, SIG_DFL);
   }
-  if (opis.ignorowany != 0) signal(opis.ignorowany, SIG_IGN);
+  if (opcje.ignorowany != 0) signal(opcje.ignorowany, SIG_IGN);
+  if (opcje.term != nullptr) {
+    setenv("TERM", opcje.term, 1);
+  } else {
+    unsetenv("TERM");
+  }
+  for (const auto& zmienna : opcje.zmienne) setenv(zmienna.first.c_str(), zmienna.second.c_str(), 1);
   sigset_t zadne;
   sigemptyset(&zadne);
   sigprocmask(SIG_SETMASK, &zadne, nullptr);
   const struct rlimit bez_zrzutu = {0, 0};
   setrlimit(RLIMIT_CORE, &bez_zrzutu);  // SIGQUIT, SIGABRT, ... leave no core file
   if (chdir(opis.folder) != 0) _exit(127);
-  switch (opis.wejscie) {
+  switch (opcje.wejscie) {
     case Wejscie::terminal:
       break;
     case Wejscie::koniec_danych: {
@@ -275,7 +308,7 @@ struct Opis_zadania {
       close(STDIN_FILENO);
       break;
   }
-  switch (opis.wyjscie) {
+  switch (opcje.wyjscie) {
     case Cel_wyjscia::terminal:
       break;
     case Cel_wyjscia::potok:
@@ -288,7 +321,10 @@ struct Opis_zadania {
       break;
     }
   }
-  execl(opis.program, opis.program, static_cast<char*>(nullptr));
+  std::vector<char*> argv;
+  for (const std::string& argument : opis.argumenty) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(opis.program, argv.data());
   _exit(127);
 }
 
@@ -300,13 +336,15 @@ struct Opis_zadania {
   for (const int sygnal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) {
     signal(sygnal, SIG_IGN);
   }
+  // On the description the shell and the program share, as a parent leaves it.
+  if (opis.opcje->bez_blokowania) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
   const pid_t pid = fork();
   if (pid < 0) _exit(126);
   if (pid == 0) Zadanie(opis);
   // The program's end is the pipe's end: only the program may hold its write end.
   if (opis.potok_wyjscia >= 0) close(opis.potok_wyjscia);
   setpgid(pid, pid);  // both set the group, so that it exists whichever runs first
-  if (!opis.w_tle) tcsetpgrp(STDIN_FILENO, pid);
+  if (!opis.opcje->w_tle) tcsetpgrp(STDIN_FILENO, pid);
   Zglos(kanal, uruchomione, pid);
   for (;;) {
     int status = 0;
@@ -335,10 +373,11 @@ class Sesja_terminala {
   Sesja_terminala(const Przebieg& przebieg, const std::string& folder_programu,
                   const Opcje& opcje = {})
       : folder(folder_programu), wyjscie(opcje.wyjscie) {
+    std::vector<std::string> argumenty = {przebieg.program};
+    argumenty.insert(argumenty.end(), przebieg.argumenty.begin(), przebieg.argumenty.end());
+    argumenty.insert(argumenty.end(), opcje.argumenty.begin(), opcje.argumenty.end());
     try {
-      Otworz({przebieg.program, folder.c_str(), opcje.wejscie, opcje.wyjscie, opcje.w_tle,
-              opcje.ignorowany, -1, -1},
-             opcje.wpisane);
+      Otworz({przebieg.program, folder.c_str(), &opcje, argumenty, -1, -1}, opcje.wpisane);
     } catch (...) {
       Zwolnij();
       throw;
@@ -387,29 +426,68 @@ class Sesja_terminala {
                               << Widoczny(tekst);
   }
 
-  // Nothing reaches the terminal for a while.
-  AssertionResult Cisza() {
-    std::string nowe;
-    const auto koniec = Zegar::now() + cisza;
-    while (Czytaj(nowe, Pozostalo_ms(koniec))) {
+  // Nothing more reaches the terminal from the program, which must have stopped writing (it
+  // waits, is stopped or ended): the test's marker comes next.
+  AssertionResult Nic_wiecej() {
+    if (write(slave, znacznik.data(), znacznik.size()) != static_cast<ssize_t>(znacznik.size())) {
+      throw std::runtime_error("cannot write the marker to the pty");
     }
-    if (nowe.empty()) return AssertionSuccess();
-    return AssertionFailure() << "the terminal got more: " << Widoczny(nowe);
+    std::string nowe;
+    const auto koniec = Zegar::now() + limit;
+    while (nowe.size() < znacznik.size() ||
+           nowe.compare(nowe.size() - znacznik.size(), znacznik.size(), znacznik) != 0) {
+      if (!Czytaj(nowe, Pozostalo_ms(koniec))) {
+        return AssertionFailure() << "the test's marker did not come back: " << Widoczny(nowe);
+      }
+    }
+    if (nowe == znacznik) return AssertionSuccess();
+    return AssertionFailure() << "the terminal got more: "
+                              << Widoczny(nowe.substr(0, nowe.size() - znacznik.size()));
   }
 
-  // The terminal comes into key mode: no echo and no line editing.
-  AssertionResult Tryb_klawisza() const {
+  // The program waits for a key: it is blocked with no time limit and no signal pending in a
+  // poll of standard input alone for input, or in a read of it that the terminal's settings
+  // let block for ever (VMIN above 0, VTIME 0); and the terminal is in key mode (no echo, no
+  // line editing). Read from /proc, so it costs no quiet window.
+  AssertionResult Czeka() const { return Czeka_w_poll(STDIN_FILENO, POLLIN, true); }
+
+  // The program is blocked in a poll of descriptor fd alone for zdarzenia, with no time limit
+  // and no signal pending; with klawisz, as Czeka() says.
+  AssertionResult Czeka_w_poll(int fd, short zdarzenia, bool klawisz_czekany = false) const {
     const auto koniec = Zegar::now() + limit;
+    std::string stan;
     for (;;) {
-      const termios teraz = Ustawienia();
-      if ((teraz.c_lflag & (ECHO | ICANON)) == 0) return AssertionSuccess();
-      if (Zegar::now() >= koniec) {
-        return AssertionFailure() << "the terminal is not in key mode: c_lflag 0" << std::oct
-                                  << teraz.c_lflag;
+      stan = Stan_poll(fd, zdarzenia, klawisz_czekany);
+      if (stan.empty() && klawisz_czekany) {
+        const termios teraz = Ustawienia();
+        if ((teraz.c_lflag & (ECHO | ICANON)) != 0) {
+          std::ostringstream opis;
+          opis << "the terminal is not in key mode: c_lflag 0" << std::oct << teraz.c_lflag;
+          stan = opis.str();
+        }
       }
-      poll(nullptr, 0, 5);
+      if (stan.empty()) return AssertionSuccess();
+      if (Zegar::now() >= koniec) return AssertionFailure() << "the program does not wait: " << stan;
+      poll(nullptr, 0, 1);
     }
   }
+
+  // Input typed on the terminal that no program has read.
+  std::string Nieprzeczytane() {
+    int ile = 0;
+    if (ioctl(slave, FIONREAD, &ile) != 0) throw std::runtime_error("FIONREAD failed");
+    std::string tekst;
+    while (static_cast<int>(tekst.size()) < ile) {
+      char bufor[4096];
+      const ssize_t przeczytane = read(slave, bufor, sizeof bufor);
+      if (przeczytane <= 0) break;
+      tekst.append(bufor, static_cast<std::size_t>(przeczytane));
+    }
+    return tekst;
+  }
+
+  // The file status flags of the terminal the program had, as the shell saw them at its end.
+  int Flagi_na_koncu() const { return flagi_na_koncu; }
 
   // Everything the program wrote to the pipe or the file that took its standard output, once
   // it has ended.
@@ -463,9 +541,11 @@ class Sesja_terminala {
       // Typed in the normal settings, the keys are echoed; once the echo is back, the terminal
       // holds them, waiting for a reader.
       Wyslij(wpisane);
-      if (!Odbierz(wpisane)) throw std::runtime_error("the keys typed ahead were not echoed");
+      if (!Odbierz(Na_terminal(wpisane))) {
+        throw std::runtime_error("the keys typed ahead were not echoed");
+      }
     }
-    if (opis.wejscie == Wejscie::krotki_potok) {
+    if (opis.opcje->wejscie == Wejscie::krotki_potok) {
       int rura[2];
       if (pipe2(rura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
       potok = opis.potok = rura[0];
@@ -474,7 +554,7 @@ class Sesja_terminala {
       if (!zapisane) throw std::runtime_error("cannot write the pipe");
     }
     int zapis_wyjscia = -1;
-    if (opis.wyjscie == Cel_wyjscia::potok) {
+    if (opis.opcje->wyjscie == Cel_wyjscia::potok) {
       int rura[2];
       if (pipe2(rura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
       potok_wyjscia = rura[0];
@@ -517,13 +597,16 @@ class Sesja_terminala {
     int gotowe;
     while ((gotowe = poll(&p, 1, Pozostalo_ms(koniec))) < 0 && errno == EINTR) {
     }
-    Komunikat komunikat = {0, 0};
+    Komunikat komunikat = {0, 0, 0};
     if (gotowe <= 0 || recv(kanal, &komunikat, sizeof komunikat, MSG_WAITALL) !=
                            static_cast<ssize_t>(sizeof komunikat)) {
       return AssertionFailure() << "no word from the shell in time: the program neither "
                                    "stopped nor ended";
     }
-    if (komunikat.rodzaj == zakonczone) zakonczone_zadanie = true;
+    if (komunikat.rodzaj == zakonczone) {
+      zakonczone_zadanie = true;
+      flagi_na_koncu = komunikat.flagi;
+    }
     wartosc = komunikat.wartosc;
     if (komunikat.rodzaj == oczekiwany) return AssertionSuccess();
     if (komunikat.rodzaj == uruchomione) return AssertionFailure() << "the shell started twice";
@@ -555,7 +638,53 @@ class Sesja_terminala {
   pid_t powloka = -1;
   pid_t zadanie = -1;
   bool zakonczone_zadanie = false;
+  int flagi_na_koncu = 0;
   termios przed{};
+
+  // "" when the program is blocked in a poll of fd alone for zdarzenia without a time limit
+  // (or, with odczyt, in a read of fd that blocks for ever), with no signal pending; otherwise
+  // what it does instead.
+  std::string Stan_poll(int fd, short zdarzenia, bool odczyt) const {
+    const std::string proc = "/proc/" + std::to_string(zadanie);
+    std::ifstream status(proc + "/status");
+    for (std::string wiersz; std::getline(status, wiersz);) {
+      if ((wiersz.rfind("SigPnd:", 0) == 0 || wiersz.rfind("ShdPnd:", 0) == 0) &&
+          std::strtoull(wiersz.c_str() + 7, nullptr, 16) != 0) {
+        return "a signal is pending: " + wiersz;
+      }
+    }
+    std::ifstream plik(proc + "/syscall");
+    std::string wywolanie;
+    std::getline(plik, wywolanie);
+    std::istringstream pola(wywolanie);
+    long numer = -1;
+    unsigned long argument[3] = {0, 0, 0};
+    pola >> numer >> std::hex >> argument[0] >> argument[1] >> argument[2];
+    if (!pola) return "in no system call: " + wywolanie;
+    if (odczyt && numer == SYS_read && argument[0] == static_cast<unsigned long>(fd)) {
+      const termios teraz = Ustawienia();
+      if (teraz.c_cc[VMIN] > 0 && teraz.c_cc[VTIME] == 0) return "";
+      return "in a read that does not block for ever: " + wywolanie;
+    }
+    bool bez_limitu = false;
+#ifdef SYS_poll
+    if (numer == SYS_poll) bez_limitu = static_cast<int>(argument[2]) < 0;
+#endif
+    if (numer == SYS_ppoll) bez_limitu = argument[2] == 0;
+    if (!bez_limitu || argument[1] != 1) return "not in a poll without a time limit: " + wywolanie;
+    pollfd czekany = {-1, 0, 0};
+    const int pamiec = open((proc + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    const bool przeczytany =
+        pamiec >= 0 && pread(pamiec, &czekany, sizeof czekany, static_cast<off_t>(argument[0])) ==
+                           static_cast<ssize_t>(sizeof czekany);
+    if (pamiec >= 0) close(pamiec);
+    if (!przeczytany) return "its poll cannot be read: " + wywolanie;
+    if (czekany.fd != fd || czekany.events != zdarzenia) {
+      return "in a poll of fd " + std::to_string(czekany.fd) + " for events " +
+             std::to_string(czekany.events);
+    }
+    return "";
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -565,8 +694,8 @@ class Sesja_terminala {
 // key mode and nothing more follows.
 AssertionResult Czeka_po(Sesja_terminala& sesja, const std::string& odcinek) {
   if (AssertionResult wynik = sesja.Odbierz(odcinek); !wynik) return wynik;
-  if (AssertionResult wynik = sesja.Tryb_klawisza(); !wynik) return wynik;
-  return sesja.Cisza();
+  if (AssertionResult wynik = sesja.Czeka(); !wynik) return wynik;
+  return sesja.Nic_wiecej();
 }
 
 // Takes the program to wait k: from its start for k = 0, else with a key (the bytes one key
@@ -587,7 +716,7 @@ AssertionResult Skonczyl(Sesja_terminala& sesja, const std::string& koniec) {
     return AssertionFailure() << "the program ended with " << Opis_statusu(status)
                               << " instead of " << koniec;
   }
-  if (AssertionResult wynik = sesja.Cisza(); !wynik) return wynik;
+  if (AssertionResult wynik = sesja.Nic_wiecej(); !wynik) return wynik;
   return Te_same_ustawienia(sesja.Przed(), sesja.Ustawienia());
 }
 
@@ -603,10 +732,10 @@ AssertionResult Zatrzymaj_i_wznow(Sesja_terminala& sesja) {
   if (AssertionResult wynik = Te_same_ustawienia(sesja.Przed(), sesja.Ustawienia()); !wynik) {
     return wynik << " (while stopped)";
   }
-  if (AssertionResult wynik = sesja.Cisza(); !wynik) return wynik << " (while stopped)";
+  if (AssertionResult wynik = sesja.Nic_wiecej(); !wynik) return wynik << " (while stopped)";
   sesja.Wznow();
-  if (AssertionResult wynik = sesja.Tryb_klawisza(); !wynik) return wynik << " (after fg)";
-  return sesja.Cisza();
+  if (AssertionResult wynik = sesja.Czeka(); !wynik) return wynik << " (after fg)";
+  return sesja.Nic_wiecej();
 }
 
 // Cases are named by their nazwa, in test names and in failure messages.
@@ -650,31 +779,79 @@ const Caly_przebieg cale_przebiegi[] = {
     {"Builder", &builder, {klawisz}},
     {"Reloader", &reloader, {klawisz}},
     {"ReloaderWithoutItsFile", &reloader_bez_pliku, {klawisz}},
-    // Up, a Polish letter in UTF-8, F1, Delete, Ctrl-Up: keys that send several bytes at once.
+    // Up, a Polish letter in UTF-8, F1, Delete, Ctrl-Up, a letter of four bytes (an emoji),
+    // the euro sign, F1 of the Linux console, Alt-x: keys that send several bytes at once.
     {"BuilderWithKeysOfSeveralBytes",
      &builder,
-     {"\033[A", "\xc4\x85", "\033OP", "\033[3~", "\033[1;5A"}},
+     {"\033[A", "\xc4\x85", "\033OP", "\033[3~", "\033[1;5A", "\xf0\x9f\x98\x80", "\xe2\x82\xac",
+      "\033[[A", "\033x"}},
+    // Escape alone sends one byte that may begin a sequence: the wait takes it on its own.
+    {"ReloaderWithEscapeAlone", &reloader, {"\033"}},
 };
 INSTANTIATE_TEST_SUITE_P(Programy, TerminalRunTest, testing::ValuesIn(cale_przebiegi),
                          Nazwa<Caly_przebieg>);
 
-// Keys typed ahead of a wait, arriving in one read, are taken one per wait.
-TEST(TerminalTypeAheadTest, KeysArrivingTogetherReleaseOneElementEach) {
+// Keys typed ahead of a wait, arriving together, are taken one per wait, each to its last byte
+// and not a byte further: what no wait takes stays in the terminal, for the shell to read.
+struct Wpisane_naprzod {
+  const char* nazwa;
+  std::size_t oczekiwanie;  // the builder's wait at which they are typed
+  std::string bajty;        // sent in one write
+  std::size_t klawisze;     // the keys among them: the waits they release
+  std::string zostaje;      // left in the terminal after the program's end
+};
+void PrintTo(const Wpisane_naprzod& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalTypeAheadTest : public testing::TestWithParam<Wpisane_naprzod> {};
+
+TEST_P(TerminalTypeAheadTest, EachWaitTakesOneKeyAndTheRestStaysInTheTerminal) {
+  const Wpisane_naprzod& przypadek = GetParam();
   Folder_tymczasowy folder;
-  Przygotuj(folder, builder);
   const std::vector<std::string> odcinki = Oczekiwane_odcinki(builder);
+  ASSERT_LE(przypadek.oczekiwanie + przypadek.klawisze, odcinki.size());
   Sesja_terminala sesja(builder, folder.Sciezka());
-  ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, 0));
-  sesja.Wyslij("x\033[A\xc4\x85");  // three keys: a letter, Up, a Polish letter
-  ASSERT_TRUE(Czeka_po(sesja, odcinki[1] + odcinki[2] + odcinki[3]));
-  for (std::size_t k = 4; k < odcinki.size(); ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
-  sesja.Wyslij(klawisz);
-  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+  for (std::size_t k = 0; k <= przypadek.oczekiwanie; ++k) {
+    ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  }
+  sesja.Wyslij(przypadek.bajty);
+  const std::size_t dalej = przypadek.oczekiwanie + przypadek.klawisze;
+  if (dalej < odcinki.size()) {
+    std::string wydane;
+    for (std::size_t k = przypadek.oczekiwanie + 1; k <= dalej; ++k) wydane += odcinki[k];
+    ASSERT_TRUE(Czeka_po(sesja, wydane));
+    for (std::size_t k = dalej + 1; k < odcinki.size(); ++k) {
+      ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+    }
+    sesja.Wyslij(klawisz);
+  } else {
+    std::string wydane;
+    for (std::size_t k = przypadek.oczekiwanie + 1; k < odcinki.size(); ++k) wydane += odcinki[k];
+    ASSERT_TRUE(sesja.Odbierz(wydane));
+  }
+  ASSERT_TRUE(Skonczyl(sesja, "exit 0"));
+  EXPECT_EQ(Widoczny(sesja.Nieprzeczytane()), Widoczny(przypadek.zostaje));
 }
+
+const std::string strzalki_22 = [] {
+  std::string strzalki;
+  for (int i = 0; i < 22; ++i) strzalki += "\033[A";
+  return strzalki;
+}();
+
+const Wpisane_naprzod wpisane_naprzod[] = {
+    {"ALetterUpAndAPolishLetter", 0, "x\033[A\xc4\x85", 3, ""},
+    {"KeysOfEveryKind", 3, "\033[1;5A\xf0\x9f\x98\x80\033OP\033[[A\033[3~\xe2\x82\xacy\033x", 8, ""},
+    // 66 bytes, more than a wait once read at a time: 22 keys all the same.
+    {"TwentyTwoArrows", 0, strzalki_22, 22, ""},
+    {"ACommandTypedAtTheLastWaitIsLeftToTheShell", 22, "xls -l\n", 1, "ls -l\n"},
+    {"KeysOfSeveralBytesThenACommand", 20, "\033[B\xf0\x9f\x98\x80\033OQcd /tmp\n", 3, "cd /tmp\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Klawisze, TerminalTypeAheadTest, testing::ValuesIn(wpisane_naprzod),
+                         Nazwa<Wpisane_naprzod>);
 
 // Keys typed before the program starts wait in the terminal, in its normal settings, and are
 // taken one per wait too: switching to key mode must not throw them away.
-TEST(TerminalTypeAheadTest, KeysTypedBeforeTheProgramStartsReleaseOneElementEach) {
+TEST(TerminalTypeAheadBeforeStartTest, KeysTypedBeforeTheProgramStartsReleaseOneElementEach) {
   Folder_tymczasowy folder;
   Przygotuj(folder, builder);
   const std::vector<std::string> odcinki = Oczekiwane_odcinki(builder);
@@ -755,6 +932,9 @@ const Sygnal_przy_oczekiwaniu zakonczenia[] = {
     {"ReloaderSigbusInAListing", &reloader, 4, nullptr, SIGBUS},
     {"BuilderSigfpeInAListing", &builder, 3, nullptr, SIGFPE},
 #endif
+    // The programs ignore these two; the console alone leaves them at their defaults.
+    {"ConsoleAloneSigpipeAtItsDefault", &konsola, 1, nullptr, SIGPIPE},
+    {"ConsoleAloneSigxfszAtItsDefault", &konsola, 0, nullptr, SIGXFSZ},
 };
 INSTANTIATE_TEST_SUITE_P(Sygnaly, TerminalEndingTest, testing::ValuesIn(zakonczenia),
                          Nazwa<Sygnal_przy_oczekiwaniu>);
@@ -782,8 +962,8 @@ TEST_P(TerminalIgnoredSignalTest, TheWaitGoesOnAndTheRunCompletes) {
   } else {
     sesja.Wyslij_sygnal(przypadek.sygnal);
   }
-  ASSERT_TRUE(sesja.Cisza()) << "(after the signal)";
-  ASSERT_TRUE(sesja.Tryb_klawisza()) << "(after the signal)";
+  ASSERT_TRUE(sesja.Czeka()) << "(after the signal)";
+  ASSERT_TRUE(sesja.Nic_wiecej()) << "(after the signal)";
   for (std::size_t k = przypadek.oczekiwanie + 1; k < odcinki.size(); ++k) {
     ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
   }
@@ -902,5 +1082,203 @@ const Bez_klawiszy bez_klawiszy[] = {
 };
 INSTANTIATE_TEST_SUITE_P(BezKlawiszy, TerminalWithoutKeysTest, testing::ValuesIn(bez_klawiszy),
                          Nazwa<Bez_klawiszy>);
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The screen clear is the terminal's own: from the terminfo database when the console was
+// built with it, else (and for a type the database does not know) the ANSI clear for the
+// types known to take it; nothing for a type without one, an unknown type, or TERM unset.
+
+struct Czyszczenie {
+  const char* nazwa;
+  const Przebieg* przebieg;
+  const char* term;         // nullptr: unset
+  bool z_tinfo;             // the case needs the console built with terminfo
+  const char* oczekiwane;   // what the program writes before its first line
+};
+void PrintTo(const Czyszczenie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalScreenClearTest : public testing::TestWithParam<Czyszczenie> {};
+
+TEST_P(TerminalScreenClearTest, TheTerminalGetsItsOwnClearOrNone) {
+  const Czyszczenie& przypadek = GetParam();
+  if (przypadek.z_tinfo && !KATALOG_Z_TINFO) {
+    GTEST_SKIP() << "the console was built without terminfo (libncurses-dev not found)";
+  }
+  const Przebieg& przebieg = *przypadek.przebieg;
+  Folder_tymczasowy folder;
+  Przygotuj(folder, przebieg);
+  Opcje opcje;
+  opcje.term = przypadek.term;
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(przebieg, przypadek.oczekiwane);
+  Sesja_terminala sesja(przebieg, folder.Sciezka(), opcje);
+  ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, 0));
+  sesja.Wyslij_sygnal(SIGTERM);
+  EXPECT_TRUE(Skonczyl(sesja, "killed by " + Opis_sygnalu(SIGTERM)));
+}
+
+const Czyszczenie czyszczenia[] = {
+    {"BuilderDumb", &builder, "dumb", false, ""},
+    {"BuilderTermUnset", &builder, nullptr, false, ""},
+    {"BuilderTermEmpty", &builder, "", false, ""},
+    {"ReloaderUnknownType", &reloader, "katalog-nieznany", false, ""},
+    {"ReloaderXterm256color", &reloader, "xterm-256color", false, "\033[H\033[2J"},
+    {"ConsoleScreenFromTheDatabase", &konsola, "screen", true, "\033[H\033[J"},
+    {"ConsoleLinuxFromTheDatabase", &konsola, "linux", true, "\033[H\033[J"},
+    {"ConsoleVt52FromTheDatabase", &konsola, "vt52", true, "\033H\033J"},
+    // A variant of a known type that no database has: the list's clear.
+    {"ConsoleVariantUnknownToTheDatabase", &konsola, "xterm-katalog", false, "\033[H\033[2J"},
+    {"WithoutTinfoScreen", &konsola_bez_tinfo, "screen", false, "\033[H\033[2J"},
+    {"WithoutTinfoScreenVariant", &konsola_bez_tinfo, "screen.xterm-256color", false, "\033[H\033[2J"},
+    {"WithoutTinfoXterm", &konsola_bez_tinfo, "xterm", false, "\033[H\033[2J"},
+    {"WithoutTinfoVt52", &konsola_bez_tinfo, "vt52", false, ""},
+    {"WithoutTinfoDumb", &konsola_bez_tinfo, "dumb", false, ""},
+    {"WithoutTinfoTermUnset", &konsola_bez_tinfo, nullptr, false, ""},
+    {"WithoutTinfoAPrefixOfAKnownType", &konsola_bez_tinfo, "xtermish", false, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Ekran, TerminalScreenClearTest, testing::ValuesIn(czyszczenia),
+                         Nazwa<Czyszczenie>);
+
+// ---------------------------------------------------------------------------------------------
+// Control characters of the data are shown on the terminal as '?', and never obeyed; to a
+// pipe or a file, and in proba2.txt, the bytes go as they were read.
+
+// A title that would hide the cursor and switch the character set, with a bell, a backspace,
+// DEL and ^A after it: in place of Tytul1 in the builder's file and in what the reloader lists.
+const std::string tytul_sterujacy = "x\033[?25l\033(0\a\b\x7f\x01";
+const std::string tytul_widoczny = "x?[?25l?(0????";
+
+std::string Z_tytulem(std::string tekst, const std::string& tytul) {
+  for (std::size_t p = 0; (p = tekst.find("Tytul1", p)) != std::string::npos; p += tytul.size()) {
+    tekst.replace(p, 6, tytul);
+  }
+  return tekst;
+}
+
+TEST(TerminalControlCharactersTest, OnTheTerminalTheyAreShownAsQuestionMarks) {
+  Folder_tymczasowy folder;
+  const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), tytul_sterujacy);
+  Zapisz_plik(folder / "proba1.txt", plik);
+  const std::string transkrypt = Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), tytul_widoczny);
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(reloader, czyszczenie, &transkrypt);
+  Sesja_terminala sesja(reloader, folder.Sciezka());
+  for (std::size_t k = 0; k < odcinki.size(); ++k) {
+    ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  }
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+  EXPECT_EQ(Widoczny(Czytaj_plik(folder / "proba2.txt")), Widoczny(plik));
+}
+
+TEST(TerminalControlCharactersTest, ToAPipeOrAFileTheBytesGoAsTheyWereRead) {
+  for (const Cel_wyjscia cel : {Cel_wyjscia::potok, Cel_wyjscia::plik}) {
+    const char* nazwa = cel == Cel_wyjscia::potok ? "a pipe" : "a file";
+    Folder_tymczasowy folder;
+    const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), tytul_sterujacy);
+    Zapisz_plik(folder / "proba1.txt", plik);
+    Opcje opcje;
+    opcje.wyjscie = cel;
+    Sesja_terminala sesja(reloader, folder.Sciezka(), opcje);
+    ASSERT_TRUE(Skonczyl(sesja, "exit 0")) << nazwa;
+    EXPECT_EQ(Widoczny(sesja.Wyjscie_programu()),
+              Widoczny(Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), tytul_sterujacy)))
+        << nazwa;
+    EXPECT_EQ(Widoczny(Czytaj_plik(folder / "proba2.txt")), Widoczny(plik)) << nazwa;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A terminal a parent left non-blocking (O_NONBLOCK on the open terminal the shell and the
+// program share, so standard output too): every wait waits, output that meets a full terminal
+// waits for it and loses nothing, and the mode is as it was at the end.
+
+TEST(TerminalNonBlockingTest, EveryWaitWaitsAndTheModeStays) {
+  for (const Przebieg* przebieg : {&builder, &reloader}) {
+    Folder_tymczasowy folder;
+    Przygotuj(folder, *przebieg);
+    const std::vector<std::string> odcinki = Oczekiwane_odcinki(*przebieg);
+    Opcje opcje;
+    opcje.bez_blokowania = true;
+    Sesja_terminala sesja(*przebieg, folder.Sciezka(), opcje);
+    for (std::size_t k = 0; k < odcinki.size(); ++k) {
+      ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k)) << przebieg->program;
+    }
+    sesja.Wyslij(klawisz);
+    ASSERT_TRUE(Skonczyl(sesja, "exit 0")) << przebieg->program;
+    EXPECT_NE(sesja.Flagi_na_koncu() & O_NONBLOCK, 0) << przebieg->program;
+  }
+}
+
+TEST(TerminalNonBlockingTest, OutputStoppedByCtrlSWaitsAndLosesNothing) {
+  Folder_tymczasowy folder;
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(builder);
+  Opcje opcje;
+  opcje.bez_blokowania = true;
+  Sesja_terminala sesja(builder, folder.Sciezka(), opcje);
+  for (std::size_t k = 0; k <= 5; ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  // Ctrl-S stops the terminal's output; the key then makes the program write to it.
+  sesja.Wyslij("\x13" + klawisz);
+  ASSERT_TRUE(sesja.Czeka_w_poll(STDOUT_FILENO, POLLOUT));
+  sesja.Wyslij("\x11");  // Ctrl-Q
+  ASSERT_TRUE(Czeka_po(sesja, odcinki[6]));
+  for (std::size_t k = 7; k < odcinki.size(); ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+  EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), Czytaj_plik(Dane("proba1.txt")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// --help, --version and a usage error answer at once: no screen clear, no change of the
+// terminal's settings, and no key read, so keys typed before stay for the shell. In the
+// background, touching the terminal would stop the program.
+
+struct Argumenty {
+  const char* nazwa;
+  const Przebieg* przebieg;
+  std::vector<std::string> argumenty;
+  bool w_tle;
+  const char* pomoc;     // the file of tests/dane it prints, or nullptr
+  std::string wyjscie;   // otherwise what it prints on standard output and error
+  int status;
+};
+void PrintTo(const Argumenty& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalArgumentsTest : public testing::TestWithParam<Argumenty> {};
+
+TEST_P(TerminalArgumentsTest, TheyTouchNeitherTheTerminalNorItsKeys) {
+  const Argumenty& przypadek = GetParam();
+  Folder_tymczasowy folder;
+  Zapisz_plik(folder / "proba1.txt", "earlier 1\n");
+  Opcje opcje;
+  opcje.argumenty = przypadek.argumenty;
+  opcje.w_tle = przypadek.w_tle;
+  opcje.wpisane = "ls\n";
+  Sesja_terminala sesja(*przypadek.przebieg, folder.Sciezka(), opcje);
+  const std::string tekst =
+      przypadek.pomoc != nullptr ? Czytaj_plik(Dane(przypadek.pomoc)) : przypadek.wyjscie;
+  EXPECT_TRUE(sesja.Odbierz(Na_terminal(tekst)));
+  EXPECT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przypadek.status)));
+  EXPECT_EQ(Widoczny(sesja.Nieprzeczytane()), Widoczny("ls\n"));
+  EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier 1\n");
+  EXPECT_EQ(folder.Zawartosc(), "proba1.txt");
+}
+
+const Argumenty argumenty[] = {
+    {"BuilderHelp", &builder, {"--help"}, false, "builder_pomoc.txt", "", 0},
+    {"ReloaderHelpInTheBackground", &reloader, {"--help"}, true, "reloader_pomoc.txt", "", 0},
+    {"BuilderVersionInTheBackground", &builder, {"--version"}, true, nullptr,
+     "catalogue_builder (katalog) " KATALOG_WERSJA "\n", 0},
+    {"ReloaderVersion", &reloader, {"--version"}, false, nullptr,
+     "catalogue_reloader (katalog) " KATALOG_WERSJA "\n", 0},
+    {"BuilderUsageError", &builder, {"--bogus"}, false, nullptr,
+     "catalogue_builder: unrecognized option '--bogus'; try 'catalogue_builder --help'\n", 2},
+    {"ReloaderUsageErrorInTheBackground", &reloader, {"proba1.txt"}, true, nullptr,
+     "catalogue_reloader: unexpected argument 'proba1.txt'; try 'catalogue_reloader --help'\n", 2},
+};
+INSTANTIATE_TEST_SUITE_P(Programy, TerminalArgumentsTest, testing::ValuesIn(argumenty),
+                         Nazwa<Argumenty>);
 
 }  // namespace

@@ -61,6 +61,19 @@ bool Istnieje(const std::string& sciezka) {
   return lstat(sciezka.c_str(), &st) == 0;
 }
 
+std::string Opis_wpisu(const std::string& sciezka) {
+  struct stat st;
+  if (lstat(sciezka.c_str(), &st) != 0) return "missing";
+  std::string opis = std::to_string(st.st_mode) + " " + std::to_string(st.st_rdev) + " ";
+  if (S_ISLNK(st.st_mode)) {
+    char cel[256] = {};
+    opis += std::string(cel, static_cast<std::size_t>(readlink(sciezka.c_str(), cel, sizeof cel - 1)));
+  } else if (S_ISREG(st.st_mode)) {
+    opis += Czytaj_plik(sciezka);
+  }
+  return opis;
+}
+
 Zmienna::Zmienna(const char* _nazwa, const std::string& wartosc) : nazwa(_nazwa) {
   if (const char* dawna = std::getenv(nazwa)) {
     poprzednia = dawna;
@@ -149,6 +162,16 @@ bool Mozna_jako_nobody(const std::string& program) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool Na_sciezce(const std::string& program) {
+  const char* sciezki = std::getenv("PATH");
+  std::istringstream katalogi(sciezki != nullptr ? sciezki : "");
+  std::string katalog;
+  while (std::getline(katalogi, katalog, ':')) {
+    if (access((katalog + "/" + program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
 Wynik_programu Uruchom(const std::string& program, const std::string& folder,
                        const Opcje_uruchomienia& opcje) {
   Folder_tymczasowy wymiana;
@@ -209,10 +232,14 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
                             static_cast<rlim_t>(opcje.limit_rozmiaru)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (opcje.limit_stosu >= 0) {
+      const rlimit limit = {static_cast<rlim_t>(opcje.limit_stosu), static_cast<rlim_t>(opcje.limit_stosu)};
+      if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
+    }
     if (opcje.jako_nobody && geteuid() == 0) {
       if (setgroups(0, nullptr) != 0 || setgid(uid_nobody) != 0 || setuid(uid_nobody) != 0) _exit(126);
     }
-    alarm(60);
+    alarm(opcje.limit_czasu);
     execvp(argv[0], argv.data());
     _exit(127);
   }

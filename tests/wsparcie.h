@@ -16,6 +16,10 @@ void Zapisz_plik(const std::string& sciezka, const std::string& tresc);
 bool Istnieje(const std::string& sciezka);
 // Names of the entries in a folder, sorted and separated by spaces, "." and ".." left out.
 std::string Zawartosc(const std::string& folder);
+// What a file system entry is: its type, permission bits, device, link target and, for a
+// regular file, its content ("missing" when there is none). What must be left alone keeps all
+// of it.
+std::string Opis_wpisu(const std::string& sciezka);
 
 // Sets an environment variable, inherited by the programs run, for as long as it lives.
 class Zmienna {
@@ -102,6 +106,8 @@ struct Opcje_uruchomienia {
   bool rura_bez_czytelnika = false;  // standard output a pipe whose reader is gone
   bool zamknij_bledy = false;     // standard error closed (its text is then "")
   long limit_rozmiaru = -1;       // RLIMIT_FSIZE in bytes, or -1 for none
+  long limit_stosu = -1;          // RLIMIT_STACK in bytes, or -1 for the one this process has
+  unsigned limit_czasu = 60;      // seconds after which the run is ended by SIGALRM
   bool jako_nobody = false;       // run as the user nobody (see Mozna_jako_nobody)
   std::vector<std::string> przed; // a command that runs the program (strace and its options)
 };
@@ -109,12 +115,14 @@ struct Opcje_uruchomienia {
 // Whether program can be run as the user nobody here: when this process runs as root, may
 // change its user, and nobody may run program. An ordinary user needs no change.
 bool Mozna_jako_nobody(const std::string& program);
+// Whether a program of this name is on the PATH (strace, for the tests that run others under it).
+bool Na_sciezce(const std::string& program);
 // The user ID of nobody.
 constexpr unsigned uid_nobody = 65534;
 
 // Runs program in folder and returns what it printed. Standard input, output and error are
 // files outside folder, which the program's view of its folder never includes. Gives up after
-// 60 seconds.
+// opcje.limit_czasu seconds (60 unless set).
 Wynik_programu Uruchom(const std::string& program, const std::string& folder,
                        const Opcje_uruchomienia& opcje);
 // The same with standard input from a file holding wejscie (or closed, when zamknij_wejscie is

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "programy.h"
 #include "wsparcie.h"
@@ -17,56 +18,52 @@ namespace {
 
 const std::string wczesniejszy = "earlier\n";
 
-// What a file system entry is: its type, permission bits, device, link target and, for a
-// regular file, its content. A save that must leave it alone leaves all of it.
-std::string Opis(const std::string& sciezka) {
-  struct stat st;
-  if (lstat(sciezka.c_str(), &st) != 0) return "missing";
-  std::string opis = std::to_string(st.st_mode) + " " + std::to_string(st.st_rdev) + " ";
-  if (S_ISLNK(st.st_mode)) {
-    char cel[256] = {};
-    opis += std::string(cel, static_cast<std::size_t>(readlink(sciezka.c_str(), cel, sizeof cel - 1)));
-  } else if (S_ISREG(st.st_mode)) {
-    opis += Czytaj_plik(sciezka);
-  }
-  return opis;
-}
-
 // One kind of target that no save may replace. przygotuj makes it at the target's path and
 // returns "" or why the case cannot be made here.
 struct Cel {
   const char* nazwa;
-  bool jako_nobody;  // the target belongs to an ordinary user who may not write it
+  bool jako_nobody;  // the folder and its files belong to an ordinary user, who runs the program
   std::function<std::string(const Folder_tymczasowy&, const std::string&)> przygotuj;
   const char* przyczyna;
 };
 
+const char* const folder_tylko_do_odczytu = "cannot create a file in the folder '.': Permission denied";
+
 const Cel cele[] = {
-    {"a read-only file of the user's own", true,
+    {"ReadOnlyFile", true,
      [](const Folder_tymczasowy&, const std::string& cel) {
        Zapisz_plik(cel, wczesniejszy);
        chmod(cel.c_str(), 0444);
        return std::string();
      },
      "Permission denied"},
-    {"a new file in a read-only folder", true,
+    {"NewFileInAReadOnlyFolder", true,
      [](const Folder_tymczasowy& folder, const std::string&) {
        chmod(folder.Sciezka().c_str(), 0555);
        return std::string();
      },
-     "Permission denied"},
-    {"a FIFO", false,
+     folder_tylko_do_odczytu},
+    // The file may be written; its folder, where the new file would be made, may not.
+    {"WritableFileInAReadOnlyFolder", true,
+     [](const Folder_tymczasowy& folder, const std::string& cel) {
+       Zapisz_plik(cel, wczesniejszy);
+       chmod(cel.c_str(), 0666);
+       chmod(folder.Sciezka().c_str(), 0555);
+       return std::string();
+     },
+     folder_tylko_do_odczytu},
+    {"Fifo", false,
      [](const Folder_tymczasowy&, const std::string& cel) {
        return mkfifo(cel.c_str(), 0666) == 0 ? "" : "mkfifo failed";
      },
      "Not a regular file"},
-    {"a symbolic link to a FIFO", false,
+    {"SymbolicLinkToAFifo", false,
      [](const Folder_tymczasowy& folder, const std::string& cel) {
        if (mkfifo((folder / "fifo").c_str(), 0666) != 0) return "mkfifo failed";
        return symlink("fifo", cel.c_str()) == 0 ? "" : "symlink failed";
      },
      "Not a regular file"},
-    {"a symbolic link to a null device", false,
+    {"SymbolicLinkToANullDevice", false,
      [](const Folder_tymczasowy& folder, const std::string& cel) {
        // A device of the test's own, so that a fault cannot replace the system's.
        if (mknod((folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
@@ -75,49 +72,62 @@ const Cel cele[] = {
        return symlink((folder / "null").c_str(), cel.c_str()) == 0 ? "" : "symlink failed";
      },
      "Not a regular file"},
-    {"a folder", false,
+    {"Folder", false,
      [](const Folder_tymczasowy&, const std::string& cel) {
        return mkdir(cel.c_str(), 0700) == 0 ? "" : "mkdir failed";
      },
      "Is a directory"},
 };
 
-TEST(CelZapisuTest, WhatAnInPlaceWriteCouldNotOpenIsNeverReplaced) {
-  for (const Program& program : programy) {
-    for (const Cel& c : cele) {
-      const std::string opis_przypadku = std::string(program.nazwa) + ", " + c.nazwa;
-      if (c.jako_nobody && !Mozna_jako_nobody(program.sciezka)) {
-        std::cerr << "skipped (cannot run as the user nobody here): " << opis_przypadku << '\n';
-        continue;
-      }
-      Folder_tymczasowy folder;
-      Przygotuj(program, folder);
-      const std::string cel = folder / program.cel;
-      if (c.jako_nobody) {
-        chown(folder.Sciezka().c_str(), uid_nobody, uid_nobody);
-        chown((folder / "proba1.txt").c_str(), uid_nobody, uid_nobody);
-      }
-      const std::string nie_mozna = c.przygotuj(folder, cel);
-      if (!nie_mozna.empty()) {
-        std::cerr << "skipped (" << nie_mozna << "): " << opis_przypadku << '\n';
-        continue;
-      }
-      if (c.jako_nobody) chown(cel.c_str(), uid_nobody, uid_nobody);
-      const std::string przed = Opis(cel);
-      const std::string zawartosc = folder.Zawartosc();
-      Opcje_uruchomienia opcje;
-      opcje.jako_nobody = c.jako_nobody;
-      const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
-      EXPECT_EQ(wynik.status, 1) << opis_przypadku;
-      EXPECT_EQ(wynik.wyjscie, Czytaj_plik(Dane(program.transkrypt))) << opis_przypadku;
-      EXPECT_EQ(wynik.bledy, std::string(program.nazwa) + ": cannot write " + program.cel + ": " +
-                                 c.przyczyna + "\n")
-          << opis_przypadku;
-      EXPECT_EQ(Opis(cel), przed) << opis_przypadku;
-      EXPECT_EQ(folder.Zawartosc(), zawartosc) << opis_przypadku;
-    }
+struct Przypadek_celu {
+  const Program* program;
+  const Cel* cel;
+};
+
+class CelZapisuTest : public testing::TestWithParam<Przypadek_celu> {};
+
+TEST_P(CelZapisuTest, WhatAnInPlaceWriteCouldNotOpenIsNeverReplaced) {
+  const Program& program = *GetParam().program;
+  const Cel& c = *GetParam().cel;
+  if (c.jako_nobody && !Mozna_jako_nobody(program.sciezka)) GTEST_SKIP() << "cannot run as the user nobody here";
+  Folder_tymczasowy folder;
+  Przygotuj(program, folder);
+  const std::string cel = folder / program.cel;
+  if (c.jako_nobody) {
+    chown(folder.Sciezka().c_str(), uid_nobody, uid_nobody);
+    chown((folder / "proba1.txt").c_str(), uid_nobody, uid_nobody);
   }
+  const std::string nie_mozna = c.przygotuj(folder, cel);
+  if (!nie_mozna.empty()) GTEST_SKIP() << nie_mozna;
+  if (c.jako_nobody) chown(cel.c_str(), uid_nobody, uid_nobody);
+  const std::string przed = Opis_wpisu(cel);
+  const std::string zawartosc = folder.Zawartosc();
+  Opcje_uruchomienia opcje;
+  opcje.jako_nobody = c.jako_nobody;
+  const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
+  EXPECT_EQ(wynik.status, 1);
+  EXPECT_EQ(wynik.wyjscie, Czytaj_plik(Dane(program.transkrypt)));
+  EXPECT_EQ(wynik.bledy, std::string(program.nazwa) + ": cannot write " + program.cel + ": " + c.przyczyna + "\n");
+  EXPECT_EQ(Opis_wpisu(cel), przed);
+  EXPECT_EQ(folder.Zawartosc(), zawartosc);
 }
+
+std::vector<Przypadek_celu> Przypadki_celu() {
+  std::vector<Przypadek_celu> przypadki;
+  for (const Program& program : programy) {
+    for (const Cel& c : cele) przypadki.push_back({&program, &c});
+  }
+  return przypadki;
+}
+
+std::string Nazwa_przypadku(const testing::TestParamInfo<Przypadek_celu>& przypadek) {
+  return std::string(przypadek.param.program->czyta ? "Reloader" : "Builder") + przypadek.param.cel->nazwa;
+}
+void PrintTo(const Przypadek_celu& przypadek, std::ostream* wyjscie) {
+  *wyjscie << przypadek.program->nazwa << ", " << przypadek.cel->nazwa;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programy, CelZapisuTest, testing::ValuesIn(Przypadki_celu()), Nazwa_przypadku);
 
 TEST(CelZapisuTest, AFileSizeLimitFailsTheSaveAndTheProgramSaysSo) {
   const long rozmiar = static_cast<long>(Czytaj_plik(Dane("proba1.txt")).size());

@@ -1,18 +1,21 @@
 // Saves that fail part way (a file size limit at every length, a full device) leave the earlier
-// file as it was; a save keeps the permission bits of the file it replaces and writes through a
-// symbolic link.
+// file as it was; a save keeps the permission bits of the file it replaces, writes through a
+// symbolic link, takes a target name of any valid length, names the folder when the folder is
+// the cause of a failure, and does all of it on the named path too, where /proc is missing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <signal.h>
+#include <limits.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "katalog_testowy.h"
@@ -166,6 +169,169 @@ TEST(PrawaDostepuTest, ANewFileTakesTheUsualBitsLessTheUmask) {
   struct stat st;
   ASSERT_EQ(stat((folder / "proba1.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Runs cialo in a child process and returns its exit status. On the named path the child first
+// hides /proc in a mount namespace of its own, so that an unnamed file could not be named and
+// the save writes the named temporary file from the start; 2 when that cannot be done here.
+template <class Cialo>
+int Droga_zapisu(bool nazwana, Cialo cialo) {
+  return W_procesie_potomnym([&] {
+    if (nazwana && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    umount2("/proc", MNT_DETACH) != 0 || access("/proc/self/fd", F_OK) == 0)) {
+      return 2;
+    }
+    return cialo();
+  });
+}
+
+const char* Nazwa_drogi(bool nazwana) { return nazwana ? "named temporary file" : "unnamed file"; }
+
+TEST(PrawaDostepuTest, BothPathsGiveTheBitsOfTheReplacedFileOrOfTheUmask) {
+  struct Przypadek {
+    const char* nazwa;
+    int istnieje;  // the target exists with the bits przed
+    mode_t przed, maska, po;
+  };
+  // Set-user-ID and set-group-ID belonged to the old file's owner and are not carried over;
+  // the sticky bit and the permission bits are.
+  const Przypadek przypadki[] = {
+      {"a new file under umask 027", 0, 0, 027, 0640},
+      {"a new file under umask 0", 0, 0, 0, 0666},
+      {"a file of 0604 under umask 077", 1, 0604, 077, 0604},
+      {"a file of 0200 under umask 0", 1, 0200, 0, 0200},
+      {"a file of 07777", 1, 07777, 022, 01777},
+      {"a file of 06755", 1, 06755, 022, 0755},
+  };
+  Katalog katalog;
+  for (bool nazwana : {false, true}) {
+    for (const Przypadek& c : przypadki) {
+      const std::string opis = std::string(Nazwa_drogi(nazwana)) + ", " + c.nazwa;
+      Folder_tymczasowy folder;
+      const std::string cel = folder / "proba1.txt";
+      if (c.istnieje) {
+        Zapisz_plik(cel, wczesniejszy);
+        chmod(cel.c_str(), c.przed);
+      }
+      const int wynik = Droga_zapisu(nazwana, [&] {
+        umask(c.maska);
+        return katalog.tablica.Zapisz(cel.c_str()) ? 0 : 1;
+      });
+      if (wynik == 2) GTEST_SKIP() << "no mount namespace to hide /proc in";
+      ASSERT_EQ(wynik, 0) << opis;
+      struct stat st;
+      ASSERT_EQ(stat(cel.c_str(), &st), 0) << opis;
+      EXPECT_EQ(st.st_mode & 07777, c.po) << opis << ": " << std::oct << (st.st_mode & 07777);
+      EXPECT_EQ(Czytaj_plik(cel), katalog.plik) << opis;
+      EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << opis;
+    }
+  }
+}
+
+TEST(DlugoscNazwyTest, EveryValidNameLengthCanBeSavedAndSavedOver) {
+  Katalog katalog;
+  Folder_tymczasowy folder;
+  for (bool nazwana : {false, true}) {
+    const int wynik = Droga_zapisu(nazwana, [&] {
+      for (std::size_t dlugosc = 1; dlugosc <= NAME_MAX; ++dlugosc) {
+        std::string nazwa;
+        for (std::size_t i = 0; i < dlugosc; ++i) nazwa += static_cast<char>('a' + i % 26);
+        const std::string cel = folder / nazwa;
+        // A new file, then one that replaces it, whose temporary name must fit beside it.
+        for (int raz = 0; raz < 2; ++raz) {
+          if (!katalog.tablica.Zapisz(cel.c_str())) {
+            std::cerr << "length " << dlugosc << ": " << katalog.tablica.Podaj_przyczyne() << '\n';
+            return 1;
+          }
+        }
+        if (Czytaj_plik(cel) != katalog.plik || folder.Zawartosc() != nazwa) {
+          std::cerr << "length " << dlugosc << ": " << folder.Zawartosc() << '\n';
+          return 1;
+        }
+        unlink(cel.c_str());
+      }
+      return 0;
+    });
+    if (wynik == 2) GTEST_SKIP() << "no mount namespace to hide /proc in";
+    EXPECT_EQ(wynik, 0) << Nazwa_drogi(nazwana);
+  }
+}
+
+TEST(PrawaDostepuTest, TheWriteCheckIsTheEffectiveUsers) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a process whose real and effective users differ";
+  struct Przypadek {
+    const char* nazwa;
+    uid_t rzeczywisty, efektywny;
+    bool zapisany;
+  };
+  // A file of root's that only root may write, in a folder that nobody may write.
+  const Przypadek przypadki[] = {
+      {"real nobody, effective root", uid_nobody, 0, true},
+      {"real root, effective nobody", 0, uid_nobody, false},
+  };
+  Katalog katalog;
+  for (const Przypadek& c : przypadki) {
+    Folder_tymczasowy folder;
+    chown(folder.Sciezka().c_str(), uid_nobody, uid_nobody);
+    const std::string cel = folder / "proba1.txt";
+    Zapisz_plik(cel, wczesniejszy);
+    chmod(cel.c_str(), 0644);
+    // 0: as expected; 1: saved though the effective user may not write it; 3: refused.
+    const int wynik = W_procesie_potomnym([&] {
+      if (setresuid(c.rzeczywisty, c.efektywny, 0) != 0) return 2;
+      const int zapisany = katalog.tablica.Zapisz(cel.c_str());
+      if (zapisany != c.zapisany) return zapisany ? 1 : 3;
+      return !zapisany && std::string(katalog.tablica.Podaj_przyczyne()) != "Permission denied" ? 4 : 0;
+    });
+    ASSERT_NE(wynik, 2) << c.nazwa << ": setresuid failed";
+    EXPECT_EQ(wynik, 0) << c.nazwa;
+    EXPECT_EQ(Czytaj_plik(cel), c.zapisany ? katalog.plik : wczesniejszy) << c.nazwa;
+    EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << c.nazwa;
+  }
+}
+
+TEST(FolderTest, AFailureOfTheFoldersIsToldAsTheFoldersInOneLine) {
+  struct Przypadek {
+    const char* nazwa;
+    const char* podfolder;  // the target's folder, made in the test's folder
+    mode_t prawa;           // its bits, for the user nobody who owns it
+    const char* przyczyna;  // before "'<folder>': Permission denied"
+  };
+  const Przypadek przypadki[] = {
+      {"a folder nobody may write", "d", 0555, "cannot create a file in the folder"},
+      {"a folder nobody may not search", "d", 0644, "cannot search the folder"},
+      {"a folder nobody may not read", "d", 0333, "cannot open the folder"},
+      {"control characters in the folder's name", "a\nb\x1b", 0555, "cannot create a file in the folder"},
+  };
+  Katalog katalog;
+  for (const Przypadek& c : przypadki) {
+    Folder_tymczasowy folder;
+    chmod(folder.Sciezka().c_str(), 0711);  // nobody may pass through to the folder of the case
+    const std::string podfolder = folder / c.podfolder;
+    mkdir(podfolder.c_str(), 0700);
+    chown(podfolder.c_str(), uid_nobody, uid_nobody);
+    chmod(podfolder.c_str(), c.prawa);
+    std::string pokazany = podfolder;
+    for (char& znak : pokazany) znak = static_cast<unsigned char>(znak) < 0x20 ? '?' : znak;
+    const std::string oczekiwana = std::string(c.przyczyna) + " '" + pokazany + "': Permission denied";
+    std::string przyczyna;
+    int potok[2];
+    ASSERT_EQ(pipe(potok), 0);
+    const int wynik = Jako_nobody([&] {
+      if (katalog.tablica.Zapisz((podfolder + "/proba1.txt").c_str())) return 1;
+      const std::string tekst = katalog.tablica.Podaj_przyczyne();
+      return write(potok[1], tekst.data(), tekst.size()) == static_cast<ssize_t>(tekst.size()) ? 0 : 3;
+    });
+    close(potok[1]);
+    char kawalek[4096];
+    for (ssize_t n; (n = read(potok[0], kawalek, sizeof kawalek)) > 0;) przyczyna.append(kawalek, static_cast<std::size_t>(n));
+    close(potok[0]);
+    if (wynik == 2) GTEST_SKIP() << "cannot run as the user nobody here";
+    ASSERT_EQ(wynik, 0) << c.nazwa << ": 1 saved";
+    EXPECT_EQ(przyczyna, oczekiwana) << c.nazwa;
+    chmod(podfolder.c_str(), 0700);
+    EXPECT_EQ(Zawartosc(podfolder), "") << c.nazwa;
+  }
 }
 
 TEST(DowiazanieTest, ASaveThroughASymbolicLinkReplacesTheFileItPointsTo) {

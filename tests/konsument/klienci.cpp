@@ -2,7 +2,6 @@
 // a name and the client who recommended them; their format; a class map; and a program that
 // saves 250 of them, loads them into fresh objects and checks what came back.
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,8 +28,8 @@ class Klient : public PDC_Obiekt {
   static constexpr std::int16_t kod = 2;  // the position of its format in the class map
   std::int16_t Podaj_kod_klasy() const override { return kod; }
 
-  // What a saved client takes into the file with it: the client who recommended it. Called once,
-  // when the client enters the table, so links may form cycles.
+  // What a saved client takes into the file with it: the client who recommended it. A
+  // registration walks each client once, so links may form cycles, and chains of any length.
   void Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow) override {
     if (polecajacy != nullptr) polecajacy->Zarejestruj_w_tablicy(tablica_obiektow);
   }
@@ -40,17 +39,6 @@ class Klient : public PDC_Obiekt {
   Klient* polecajacy = nullptr;  // not owned; null: recommended by nobody
 };
 
-// A name that reads back as it was written: 1 to 19 characters, none of them white space (a
-// line end would split it) or "<" (where a value text ends on reading).
-bool Zapisywalna(const char* nazwa) {
-  const std::size_t dlugosc = std::strlen(nazwa);
-  if (dlugosc == 0 || dlugosc >= sizeof Klient().nazwa) return false;
-  for (const char* znak = nazwa; *znak != '\0'; ++znak) {
-    if (std::isspace(static_cast<unsigned char>(*znak)) || *znak == '<') return false;
-  }
-  return true;
-}
-
 // 2. Its format: the class name, the attributes, and the link written as an ID. Writer and
 // reader of each part stand side by side and take the same lines.
 class Format_klienta : public Format_PDC_obiektow<Klient> {
@@ -59,13 +47,11 @@ class Format_klienta : public Format_PDC_obiektow<Klient> {
     Zachowaj_naglowek(plik_wy, Etykieta::Nazwa_klasy, "Klient");
   }
 
-  // "<" and the number on one line, the name on the next. A name that would not read back marks
-  // the stream failed: Zapisz then returns 0 and leaves the earlier file as it was.
+  // "<" and the number on one line (the attribute section opens with "<"), the name on the
+  // next. The name is a value text, which its reader takes up to the next "<": the line after
+  // it, the link's, opens with one. A name that holds a "<" would not read back: Zachowaj_nazwe
+  // then marks the stream failed, and Zapisz returns 0 and leaves the earlier file as it was.
   void Zachowaj_atrybuty(std::ostream& plik_wy) override {
-    if (!Zapisywalna(pdc_obiekt->nazwa)) {
-      plik_wy.setstate(std::ios::failbit);
-      return;
-    }
     Zachowaj_atrybut_liczbowy(plik_wy, pdc_obiekt->numer);
     Zachowaj_nazwe(plik_wy, pdc_obiekt->nazwa);
   }
@@ -83,7 +69,9 @@ class Format_klienta : public Format_PDC_obiektow<Klient> {
   // that names no client (nothing, or an object of another class) leaves the link empty.
   void Zachowaj_powiazania(std::ostream& plik_wy) override {
     Zachowaj_etykiete(plik_wy, "Polecajacy");
-    Zachowaj_ID(plik_wy, pdc_obiekt->polecajacy != nullptr ? pdc_obiekt->polecajacy->Podaj_obiekt_ID() : -1);
+    // The number writers take 16-bit numbers and no wider type: -1 is given as one.
+    Zachowaj_ID(plik_wy, pdc_obiekt->polecajacy != nullptr ? pdc_obiekt->polecajacy->Podaj_obiekt_ID()
+                                                            : std::int16_t{-1});
   }
   void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) override {
     if (Odtworz_etykiete(plik_we, "Polecajacy")) {
@@ -144,7 +132,7 @@ int Zapisz(TKol4<Klient>& klienci, const char* plik, std::string& przyczyna) {
 
 int Wczytaj(TKol4<Klient>& klienci, const char* plik, std::string& przyczyna) {
   Mapa_klientow mapa(klienci);
-  // The largest table, for a file of any size: it allocates about 450 KiB once.
+  // The largest table, for a file of any size: it allocates about 512 KiB once.
   Tablica_obiektow tablica(Tablica_obiektow::max_pojemnosc);
   tablica.Nadaj_mape_klas(&mapa);
   const int wczytany = tablica.Odczytaj(plik);
@@ -220,11 +208,16 @@ int main(int argc, char** argv) {
   Sprawdz(sprawdz_plik(plik + ".uciety", wynik) == 0 && !wynik.Komunikaty().empty(),
           "a file cut short is damaged, and the check says where");
 
-  // A name that would not read back makes the save fail and leaves the file as it was.
+  // A name that would not read back makes the save fail, names the client, and leaves the
+  // file as it was.
   const std::string przed = Zawartosc(plik);
-  std::strcpy(zapisani.Podaj(7)->nazwa, "Jan Nowak");
-  Sprawdz(Zapisz(zapisani, plik.c_str(), przyczyna) == 0, "a name with a space is refused");
-  Sprawdz(!przyczyna.empty(), "a refused save says why");
+  std::strcpy(zapisani.Podaj(7)->nazwa, "Jan<Nowak");
+  Sprawdz(Zapisz(zapisani, plik.c_str(), przyczyna) == 0, "a name with a \"<\" is refused");
+  char opis[100];
+  std::snprintf(opis, sizeof opis,
+                "an object cannot be written in a form that reads back (ID %d, class code %d)",
+                zapisani.Podaj(7)->Podaj_obiekt_ID(), Klient::kod);
+  Sprawdz(przyczyna == opis, "a refused save names the client", przyczyna);
   Sprawdz(Zawartosc(plik) == przed, "a refused save leaves the file as it was");
 
   // The collections own their clients, but release them only when told.
