@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs both programs under valgrind as a user runs them, on the paths that succeed and on those
+# Runs the programs under valgrind as a user runs them, on the paths that succeed and on those
 # that fail (a missing and a truncated proba1.txt, a save refused for its target, a save cut by a
 # file size limit with SIGXFSZ at its default), and fails on any invalid access and on any
 # memory still allocated at the end, reachable or not.
 set -euo pipefail
 builder=$1
 reloader=$2
+checker=$3
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
@@ -38,6 +39,11 @@ run "reloader without proba1.txt" 1 "$reloader"
 
 head -c 700 pelny.txt > proba1.txt
 run "reloader with a truncated proba1.txt" 1 "$reloader"  # its titles lost their texts
+run "checker with a truncated proba1.txt" 1 "$checker"
+cp pelny.txt proba1.txt
+run "checker with a sound proba1.txt" 0 "$checker"
+rm proba1.txt
+run "checker without proba1.txt" 2 "$checker"
 
 rm -f proba1.txt && mkdir proba1.txt
 run "builder whose target is a folder" 1 "$builder"
@@ -50,4 +56,4 @@ rmdir proba2.txt
 ( ulimit -f 1; run "builder under a file size limit" 1 "$builder" )
 ( ulimit -f 1; run "reloader under a file size limit" 1 "$reloader" )
 
-echo "both programs ran clean under valgrind, on the paths that succeed and on those that fail"
+echo "the programs ran clean under valgrind, on the paths that succeed and on those that fail"

@@ -1,4 +1,4 @@
-// Both programs with their k-th allocation failing, and with every allocation from the k-th on
+// The programs with their k-th allocation failing, and with every allocation from the k-th on
 // failing, for every k up to the count of a clean run: they neither crash nor leak, and the
 // file they write is either complete and correct or the earlier file untouched.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -115,6 +116,64 @@ TEST(AwariaPamieciTest, TheReloaderSurvivesEveryFailedAllocation) {
       EXPECT_EQ(wynik.status == 0, plik == plik_wejscia) << opis << "\n" << wynik.bledy;
       EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), plik_wejscia) << opis;
       EXPECT_EQ(folder.Zawartosc(), "proba1.txt proba2.txt") << opis;
+    }
+  }
+}
+
+TEST(AwariaPamieciTest, TheCheckerNeverGivesAWrongVerdictForWantOfMemory) {
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("allocator_may_return_null=1"));
+  std::string uszkodzony = Czytaj_plik(Dane("proba1.txt"));
+  uszkodzony.replace(uszkodzony.find("<4\n<TTytul><id>6"), 16, "<4\n<TTytul><id>3");
+  struct Plik {
+    const char* nazwa;
+    std::string tresc;
+    int status;          // without a failure
+    const char* raport;  // and what it prints then
+  };
+  const Plik pliki[] = {
+      {"a sound file", Czytaj_plik(Dane("proba1.txt")), 0, "proba1.txt: 2 collections, 4 titles, 4 copies\n"},
+      {"a damaged file", uszkodzony, 1,
+       "proba1.txt:82:13: error: a link to ID 3, which is a TKol1: <TTytul> does not link to one\n"},
+  };
+  for (const Plik& plik : pliki) {
+    long przydzialy = 0;
+    {
+      Folder_tymczasowy folder;
+      Zapisz_plik(folder / "proba1.txt", plik.tresc);
+      const std::string raport = folder / ".raport";
+      Zmienna awaria("KATALOG_AWARIA", "0");
+      Zmienna plik_raportu("KATALOG_AWARIA_RAPORT", raport);
+      const Wynik_programu wynik = Uruchom(KATALOG_AWARIA_CHECK, folder.Sciezka());
+      EXPECT_EQ(wynik.status, plik.status) << plik.nazwa;
+      EXPECT_EQ(wynik.wyjscie, plik.raport) << plik.nazwa;
+      std::ifstream wejscie(raport);
+      long zywe = -1;
+      wejscie >> przydzialy >> zywe;
+      EXPECT_EQ(zywe, 0) << plik.nazwa;
+    }
+    ASSERT_GT(przydzialy, 0);
+    for (const char* tryb : {"", "+"}) {
+      for (long k = 1; k <= przydzialy; ++k) {
+        const std::string opis = std::string(plik.nazwa) + ", allocation " + std::to_string(k) + tryb;
+        Folder_tymczasowy folder;
+        Zapisz_plik(folder / "proba1.txt", plik.tresc);
+        const Wynik_programu wynik = Uruchom_z_awaria(KATALOG_AWARIA_CHECK, folder, k, tryb);
+        // The verdict it would give, or that it could not check the file: never another.
+        ASSERT_TRUE(wynik.status == plik.status || wynik.status == 2)
+            << opis << ": status " << wynik.status << "\n"
+            << wynik.bledy;
+        if (wynik.status == plik.status) {
+          EXPECT_EQ(wynik.wyjscie, plik.raport) << opis;
+          EXPECT_EQ(wynik.bledy, "") << opis;
+        } else {
+          EXPECT_EQ(wynik.wyjscie, "") << opis;
+          EXPECT_EQ(wynik.bledy.rfind("catalogue_check: cannot read proba1.txt: ", 0), 0u)
+              << opis << wynik.bledy;
+          EXPECT_EQ(std::count(wynik.bledy.begin(), wynik.bledy.end(), '\n'), 1) << opis << wynik.bledy;
+        }
+        EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), plik.tresc) << opis;
+        EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << opis;
+      }
     }
   }
 }

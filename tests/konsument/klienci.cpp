@@ -16,6 +16,7 @@
 #include <pdc/form_tob.h>
 #include <pdc/kol2_3.h>
 #include <pdc/mapa_kl.h>
+#include <pdc/sprawdz.h>
 #include <pdc/tab_ob.h>
 
 namespace {
@@ -191,6 +192,21 @@ int main(int argc, char** argv) {
     Sprawdz(b->polecajacy == (i > 0 ? wczytani.Podaj((i - 1) / 2) : nullptr),
             "a link points to the loaded client");
   }
+
+  // The file checked through the same class map, as a load would read it: every object the
+  // check's load makes goes into a collection of the program's, emptied after each check.
+  const auto sprawdz_plik = [](const std::string& nazwa, Wynik_sprawdzenia& wynik) {
+    TKol4<Klient> sprawdzani;
+    Mapa_klientow mapa(sprawdzani);
+    const int zdrowy = Sprawdz_plik(nazwa.c_str(), &mapa, Tablica_obiektow::max_pojemnosc, wynik);
+    sprawdzani.Usun_kolekcje();
+    return zdrowy;
+  };
+  Wynik_sprawdzenia wynik;
+  Sprawdz(sprawdz_plik(plik, wynik) == 1, "the saved file is sound");
+  std::ofstream(plik + ".uciety", std::ios::binary) << Zawartosc(plik).substr(0, 300);
+  Sprawdz(sprawdz_plik(plik + ".uciety", wynik) == 0 && !wynik.Komunikaty().empty(),
+          "a file cut short is damaged, and the check says where");
 
   // A name that would not read back makes the save fail, names the client, and leaves the
   // file as it was.
