@@ -11,6 +11,7 @@
 
 #include "konsola.h"
 #include "pdc_ob.h"
+#include "stale_pliku.h"
 
 // What every collection is, whatever its element type: a persistent object with an element
 // count. Code that holds a collection only as a PDC_Obiekt pointer reaches the count through
@@ -23,11 +24,12 @@ class TKol0 : public PDC_Obiekt {
   std::int16_t ile = 0;  // elements in use: elem[0] ... elem[ile-1]
 };
 
-// A persistent collection of pointers to T, in a meaningful order, with class code 1.
-// Owns its elements in that Usun, _Usun and Usun_kolekcje delete them; the destructor releases
-// neither the elements nor the array. The array never holds spare room: every insertion is
-// Zmien(1) followed by Wstaw, so it holds exactly what the last successful Zmien asked for.
-// A slot may hold null; removal then deletes nothing. Not copyable.
+// A persistent collection of pointers to T, in a meaningful order, with the class code of every
+// collection (Kod_klasy::Kolekcja). Owns its elements in that Usun, _Usun and Usun_kolekcje
+// delete them; the destructor releases neither the elements nor the array. The array never
+// holds spare room: every insertion is Zmien(1) followed by Wstaw, so it holds exactly what the
+// last successful Zmien asked for. A slot may hold null; removal then deletes nothing. Not
+// copyable.
 template <class T>
 class TKol1 : public TKol0 {
  public:
@@ -69,7 +71,7 @@ class TKol1 : public TKol0 {
   // otherwise null, with ktory 0.
   virtual T* Szukaj(Predykat p, int& ktory, void* b);
 
-  std::int16_t Podaj_kod_klasy() const override { return 1; }
+  std::int16_t Podaj_kod_klasy() const override { return Kod_klasy::Kolekcja; }
 
   // Registers every element in the table, index 0 first, each with what it refers to.
   void Zarejestruj_powiazania(Tablica_obiektow* tablica_obiektow) override;

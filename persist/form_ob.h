@@ -7,25 +7,9 @@
 #include <iosfwd>
 #include <memory>
 
+#include "stale_pliku.h"  // the label texts and class names
+
 class Tablica_obiektow;
-
-// Label texts and class names of the object file. Files already written are read back by them:
-// they must not change.
-namespace Etykieta {
-constexpr const char* Definicja_obiektu = "Definicja_obiektu";
-constexpr const char* Koniec_definicji = "\\Definicja_obiektu";
-constexpr const char* Nazwa_klasy = "Nazwa_klasy";
-constexpr const char* Tablica_obiektow = "Tablica_obiektow";
-constexpr const char* Koniec_tablicy = "\\Tablica_obiektow";
-constexpr const char* Kod_klasy = "Kod_klasy";
-constexpr const char* Obiekt_ID = "Obiekt_ID";
-constexpr const char* Id = "id";
-}  // namespace Etykieta
-
-namespace Nazwa_klasy {
-constexpr const char* Tablica_obiektow = "Tablica_obiektow";
-constexpr const char* Kolekcja = "TKol1";  // every collection, whatever its element type
-}  // namespace Nazwa_klasy
 
 // A format knows how objects of one class are written to the object file and read back. The
 // caller binds it to one object with Nadaj_obiekt, then calls Zachowaj or Odtworz. Owns
