@@ -255,15 +255,14 @@ TEST(BuforTest, ReadersTakeTheSameTokensWhateverPartOfTheTextTheGetAreaHolds) {
   }
 }
 
-// Reaches the readers that take a whole stretch as the writer writes it at once.
+// Reaches the readers of a stretch of tokens.
 struct Czytnik_odcinkow : Format_obiektow {
+  using Format_obiektow::Odtworz_etykiete_i_ID;
   using Format_obiektow::Odtworz_poczatek_z_ID;
-  using Format_obiektow::Odtworz_powiazanie;
   using Format_obiektow::Odtworz_slowa;
-  using Format_obiektow::Odtworz_wpis_tablicy;
+  using Format_obiektow::Odtworz_slowo;
   using Format_obiektow::Odtworz_znak;
   using Format_obiektow::Pomin_nazwe_klasy;
-  using Format_obiektow::Odtworz_slowo;
 };
 using C = Czytnik_odcinkow;
 
@@ -273,67 +272,46 @@ std::string Stan(std::istream& we, const std::string& wartosci) {
   return stan + " [" + wartosci + "] " + Reszta(we);
 }
 
-// One stretch read at once, and the token readers it stands in for, one by one.
+// A stretch read by one reader, and the token readers it stands for, one by one.
 struct Odcinek {
   const char* nazwa;
   std::string tekst;  // as the writer writes it
-  int (*razem)(std::istream&, std::string&);
+  std::string (*razem)(std::istream&);
   std::string (*po_kolei)(std::istream&);
   std::vector<std::string> inne;  // texts that differ from it in what a character cannot show
 };
 
 const Odcinek odcinki[] = {
     {"the head of a definition", "<Definicja_obiektu>\n<Nazwa_klasy>TPozycja\n<Obiekt_ID><id>-12\n<5\n",
-     [](std::istream& we, std::string& w) {
-       std::int16_t id = 0;
+     [](std::istream& we) {
+       std::int16_t id = 77;
        const int wynik = C::Odtworz_poczatek_z_ID(we, id);
-       w = std::to_string(id);
-       return wynik;
+       return std::to_string(wynik) + " " + std::to_string(id);
      },
      [](std::istream& we) {
        C::Odtworz_poczatek_def(we);
        C::Pomin_nazwe_klasy(we);
-       std::string w = "-";
-       if (C::Odtworz_etykiete(we, Etykieta::Obiekt_ID)) w = std::to_string(C::Odtworz_ID(we));
-       return w;
+       if (!C::Odtworz_etykiete(we, Etykieta::Obiekt_ID)) return std::string("0 77");
+       return "1 " + std::to_string(C::Odtworz_ID(we));
      },
      {}},
-    {"an entry of the table section", "<Kod_klasy>3\n<Obiekt_ID><id>407\n<Kod_klasy>",
-     [](std::istream& we, std::string& w) {
-       std::int16_t kod = 0, id = 0;
-       const int wynik = C::Odtworz_wpis_tablicy(we, kod, id);
-       w = std::to_string(kod) + " " + std::to_string(id);
-       return wynik;
-     },
-     [](std::istream& we) {
-       // An entry as the table-section reader reads it: a code of -1 ends the list.
-       const std::int16_t kod = Format_tablicy_obiektow().Odtworz_kod_klasy(we);
-       if (kod == -1) return std::string("end");
-       C::Odtworz_etykiete(we, Etykieta::Obiekt_ID);
-       return std::to_string(kod) + " " + std::to_string(C::Odtworz_ID(we));
-     },
-     {"<Kod_klasy>-1\n<Obiekt_ID><id>4\n<", "<Kod_klasy>40000\n<Obiekt_ID><id>4\n<",
-      "<Kod_klasy>2\n<Obiekt_ID><id>-40000\n<"}},
     {"a link", "<TWypozyczenie><id>32767\n<\\Definicja_obiektu>\n",
-     [](std::istream& we, std::string& w) {
-       std::int16_t id = 0;
-       const int wynik = C::Odtworz_powiazanie(we, "TWypozyczenie", id);
-       w = std::to_string(id);
-       return wynik;
+     [](std::istream& we) {
+       std::int16_t id = 77;
+       const int wynik = C::Odtworz_etykiete_i_ID(we, "TWypozyczenie", id);
+       return std::to_string(wynik) + " " + std::to_string(id);
      },
      [](std::istream& we) {
-       std::string w = "-";
-       if (C::Odtworz_etykiete(we, "TWypozyczenie")) w = std::to_string(C::Odtworz_ID(we));
-       return w;
+       if (!C::Odtworz_etykiete(we, "TWypozyczenie")) return std::string("0 77");
+       return "1 " + std::to_string(C::Odtworz_ID(we));
      },
-     {}},
+     {"<TWypozyczenie><id>-40000\n<"}},
     {"a section of three words", "<Lalka\n\tPrus \n83-240-0123456789012345\n<\\Definicja_obiektu>\n",
-     [](std::istream& we, std::string& w) {
+     [](std::istream& we) {
        char pola[3][8] = {"a", "b", "c"};
        char* const wskazniki[] = {pola[0], pola[1], pola[2]};
-       const int wynik = C::Odtworz_slowa(we, wskazniki, 3, 8);
-       w = std::string(pola[0]) + "|" + pola[1] + "|" + pola[2];
-       return wynik;
+       C::Odtworz_slowa(we, wskazniki, 3, 8);
+       return std::string(pola[0]) + "|" + pola[1] + "|" + pola[2];
      },
      [](std::istream& we) {
        char pola[3][8] = {"a", "b", "c"};
@@ -345,20 +323,7 @@ const Odcinek odcinki[] = {
      {}},
 };
 
-// Reads the text in bufor with the stretch's reader; when that declines, it must have taken
-// nothing, and the token readers read it instead. Returns what the read left, and whether the
-// stretch's reader took it.
-std::string Czytaj_odcinek(const Odcinek& o, std::streambuf& bufor, bool& razem) {
-  bufor.sgetc();  // the get area filled, as a read buffer's is after a refill
-  std::istream we(&bufor);
-  std::string wartosci;
-  razem = o.razem(we, wartosci) == 1;
-  if (razem) return Stan(we, wartosci);
-  EXPECT_TRUE(we.good()) << o.nazwa;
-  return Stan(we, o.po_kolei(we));
-}
-
-TEST(OdcinekTest, AStretchReadAtOnceLeavesWhatItsTokenReadersLeave) {
+TEST(OdcinekTest, AStretchReadInOnePassLeavesWhatItsTokenReadersLeave) {
   for (const Odcinek& o : odcinki) {
     // The stretch as written, every prefix of it, and each character replaced in turn.
     std::vector<std::string> teksty;
@@ -373,24 +338,17 @@ TEST(OdcinekTest, AStretchReadAtOnceLeavesWhatItsTokenReadersLeave) {
     const std::string dluga(90, 'n');
     teksty.push_back(o.tekst.substr(0, 14) + dluga + o.tekst.substr(14));  // texts cut at 79
     teksty.insert(teksty.end(), o.inne.begin(), o.inne.end());
-    int razem_ile = 0;
     for (const std::string& tekst : teksty) {
       std::istringstream wzor(tekst);
       const std::string oczekiwany = Stan(wzor, o.po_kolei(wzor));
       for (std::size_t porcja : {std::size_t{1}, std::size_t{3}, std::size_t{8}, tekst.size() + 1}) {
         Bufor_porcjami bufor(tekst, porcja);
-        bool razem = false;
-        EXPECT_EQ(Czytaj_odcinek(o, bufor, razem), oczekiwany)
+        bufor.sgetc();  // the get area filled, as a read buffer's is after a refill
+        std::istream we(&bufor);
+        EXPECT_EQ(Stan(we, o.razem(we)), oczekiwany)
             << o.nazwa << ": " << tekst << " (" << porcja << " characters at a time)";
-        razem_ile += razem;
       }
     }
-    // The stretch as written, whole in the get area, is read at once.
-    Bufor_porcjami caly(o.tekst, o.tekst.size());
-    bool razem = false;
-    Czytaj_odcinek(o, caly, razem);
-    EXPECT_TRUE(razem) << o.nazwa;
-    EXPECT_GT(razem_ile, 0) << o.nazwa;
   }
 }
 

@@ -1,0 +1,307 @@
+// Czytnik: a read position over the stream buffer of an object file, with the one reader of
+// each token of the file.
+#ifndef CZYTNIK_H
+#define CZYTNIK_H
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <istream>
+#include <streambuf>
+
+#include "form_ob.h"
+#include "stale_pliku.h"
+
+// Reads the tokens of an object file from one input stream, for as long as it lives; every
+// reader of the framework reads through it, so each token is read in this one place. Points to
+// the stream without owning it; nothing else may read from the stream meanwhile. Not copyable.
+//
+// Invariant: the characters from the buffer's read position up to biezacy have been taken but
+// not yet handed back to the buffer. They are handed back (gbump) before every call of the
+// buffer's own operations and when the Czytnik goes, so that the buffer's position is then
+// exactly what the readers took.
+//
+// Each reader has one fast path and one fallback. The fast path scans the get area in place
+// and takes what it scanned only when the whole token lies in the get area; otherwise nothing
+// has been taken, and the fallback reads the token from its start one character at a time,
+// through the buffer's sgetc and sbumpc wherever the get area ends. So a refill, the end of
+// input and a failed read come exactly where a character-by-character read meets them, and a
+// token reads the same whatever part of the text the get area holds. A label that does not
+// match goes back with the buffer's seekoff; a buffer that cannot seek back fails the stream.
+//
+// The stream's state is set as its unformatted input would set it: a reader that meets the end
+// of input sets eofbit (and failbit where it got nothing), and a reader called on a stream
+// that is not good sets failbit and takes nothing. White space is that of the classic "C"
+// locale whatever the stream's locale, and numbers are plain decimals.
+class Czytnik {
+ public:
+  using Znaki = std::istream::traits_type;
+  static constexpr int max_tekst = Format_obiektow::max_tekst;
+
+  explicit Czytnik(std::istream& _plik_we);
+  ~Czytnik() { Oddaj(); }
+  Czytnik(const Czytnik&) = delete;
+  Czytnik& operator=(const Czytnik&) = delete;
+
+  // One character, as istream::get takes it; at the end of input eof, and the stream fails.
+  int Znak();
+
+  // Label: takes one character unseen, then the text up to the next ">" (at most max_tekst
+  // characters, or up to the end of input). Returns 1 and takes the ">" too when the text
+  // equals etykieta; otherwise returns 0 and goes back to where it began. Inline, so that the
+  // length of a label known where it is called is known to the compiler.
+  std::int16_t Etykieta(const char* etykieta);
+
+  // Value text: the characters up to the next "<", which stays, at most max_tekst of them;
+  // one final newline is dropped. tekst holds max_tekst characters and a terminator.
+  void Tekst(char* tekst);
+  // A value text, taken and dropped.
+  void Pomin_tekst();
+  // A value text read as a decimal: white space skipped, an optional sign, the digits up to
+  // the first other character. No digits give 0; a value outside the 16-bit range gives -1.
+  std::int16_t Dziesietna();
+  // ID value: "<id>" and a decimal; -1, with nothing taken, when the label is not there.
+  std::int16_t ID();
+
+  // One white-space-delimited word, as formatted text input reads one: white space (line ends
+  // included) skipped, then the characters up to the next white space, which stays. At most
+  // rozmiar - 1 of them go into pole, terminated; the rest of the word is taken and dropped.
+  void Slowo(char* pole, int rozmiar);
+  // A number as formatted input reads one: white space skipped, an optional sign, the digits.
+  // Returns 1 and stores it when one in the 16-bit range was read; otherwise returns 0 and
+  // leaves liczba as it was. Nothing is read from a stream that is not good.
+  int Liczba(std::int16_t& liczba);
+
+ private:
+  static bool Koniec(int znak) { return Znaki::eq_int_type(znak, Znaki::eof()); }
+
+  // The character-by-character reads of the fallbacks: sgetc, sbumpc and snextc, served from
+  // the get area as long as it lasts.
+  int Podglad() { return biezacy < koniec ? Znaki::to_int_type(*biezacy) : Podglad_w_buforze(); }
+  int Pobierz() { return biezacy < koniec ? Znaki::to_int_type(*biezacy++) : Pobierz_z_bufora(); }
+  int Nastepny() { return Koniec(Pobierz()) ? Znaki::eof() : Podglad(); }
+  // The next character of the value text being read, not taken, or eof at the end of the
+  // text: at a "<", after max_tekst characters (dlugosc of them are taken) or at the end of
+  // input, which sets eofbit.
+  int Podglad_tekstu(int dlugosc);
+  // The end of the value text that begins at biezacy, when it ends inside the get area (at a
+  // "<" or after max_tekst characters); otherwise null.
+  const char* Koniec_tekstu() const;
+
+  int Podglad_w_buforze();  // sgetc of the buffer
+  int Pobierz_z_bufora();   // sbumpc of the buffer
+  std::int16_t Etykieta_znak_po_znaku(const char* etykieta);
+  void Tekst_znak_po_znaku(char* tekst);
+  std::int16_t Dziesietna_znak_po_znaku();
+  void Slowo_znak_po_znaku(char* pole, int rozmiar);
+  // A label that did not match: the pobrane characters taken for it go back.
+  std::int16_t Cofnij(std::streamsize pobrane);
+  void Ustaw(std::ios::iostate stan);
+
+  void Oddaj();  // hands the read position to the buffer
+  void Wez();    // takes the buffer's get area
+
+  std::istream& plik_we;
+  std::streambuf* bufor = nullptr;  // the stream's buffer; null while the stream is not good
+  char* poczatek = nullptr;         // the read position as the buffer knows it
+  char* biezacy = nullptr;          // the read position
+  char* koniec = nullptr;           // the end of the get area
+  bool dobry;                       // the stream is good
+};
+
+// White space of the classic "C" locale: the space and the characters from "\t" to "\r".
+// Every other character, each byte above 127 too, is not. znak is a character as int_type
+// gives it, or eof.
+inline bool Bialy(int znak) {
+  constexpr unsigned long long biale = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' |
+                                       1ULL << '\f' | 1ULL << '\r';
+  return static_cast<unsigned>(znak) <= ' ' && (biale >> znak & 1) != 0;
+}
+inline bool Bialy(char znak) { return Bialy(Czytnik::Znaki::to_int_type(znak)); }
+
+// A decimal as the conversions read it: white space skipped, an optional sign, the digits up
+// to the first other character. A value that passes the 16-bit range stops growing there, so
+// that it is known to be outside it whatever digits follow.
+class Liczba_dziesietna {
+ public:
+  // Reads it from znak on; dalej() takes the character at hand and gives the next one, eof at
+  // the end. Returns the first character after the digits, not taken.
+  template <class Dalej>
+  int Czytaj(int znak, Dalej dalej) {
+    while (!Czytnik::Znaki::eq_int_type(znak, Czytnik::Znaki::eof()) && Bialy(znak)) znak = dalej();
+    ujemna = znak == '-';
+    if (znak == '-' || znak == '+') znak = dalej();
+    for (; static_cast<unsigned>(znak - '0') < 10; znak = dalej()) {
+      cyfry = true;
+      if (wartosc <= granica) wartosc = wartosc * 10 + (znak - '0');
+    }
+    return znak;
+  }
+  // Whether a digit was read.
+  bool Cyfry() const { return cyfry; }
+  // 1 with the value when it lies in the 16-bit range (no digits: 0); otherwise 0.
+  bool Wynik(std::int16_t& liczba) const {
+    const long w = ujemna ? -wartosc : wartosc;
+    if (w < INT16_MIN || w > INT16_MAX) return false;
+    liczba = static_cast<std::int16_t>(w);
+    return true;
+  }
+
+ private:
+  static constexpr long granica = -static_cast<long>(INT16_MIN);
+  long wartosc = 0;
+  bool ujemna = false;
+  bool cyfry = false;
+};
+
+namespace czytnik_szczegoly {
+// The get area of any stream buffer. Its members are protected; pointers to them taken through
+// this derived class apply to every std::streambuf.
+class Obszar : public std::streambuf {
+ public:
+  static char* Biezacy(std::streambuf* bufor) { return (bufor->*&Obszar::gptr)(); }
+  static char* Koniec(std::streambuf* bufor) { return (bufor->*&Obszar::egptr)(); }
+  // Takes ile characters of the get area, which holds at least that many.
+  static void Przesun(std::streambuf* bufor, std::ptrdiff_t ile) {
+    for (; ile > INT_MAX; ile -= INT_MAX) (bufor->*&Obszar::gbump)(INT_MAX);
+    (bufor->*&Obszar::gbump)(static_cast<int>(ile));
+  }
+};
+}  // namespace czytnik_szczegoly
+
+inline Czytnik::Czytnik(std::istream& _plik_we) : plik_we(_plik_we), dobry(_plik_we.good()) {
+  if (dobry) {
+    bufor = plik_we.rdbuf();
+    Wez();
+  }
+}
+
+inline void Czytnik::Oddaj() {
+  if (biezacy != poczatek) czytnik_szczegoly::Obszar::Przesun(bufor, biezacy - poczatek);
+  poczatek = biezacy;
+}
+
+inline void Czytnik::Wez() {
+  poczatek = biezacy = czytnik_szczegoly::Obszar::Biezacy(bufor);
+  koniec = czytnik_szczegoly::Obszar::Koniec(bufor);
+}
+
+inline int Czytnik::Znak() {
+  if (!dobry) {
+    Ustaw(std::ios::failbit);
+    return Znaki::eof();
+  }
+  const int znak = Pobierz();
+  if (Koniec(znak)) Ustaw(std::ios::eofbit | std::ios::failbit);
+  return znak;
+}
+
+inline std::int16_t Czytnik::Etykieta(const char* etykieta) {
+  // In place when the label matches there: the character before it, its characters and the
+  // one after them lie in the get area, so that the match is decided there. A label of
+  // max_tekst characters or more, or one that holds a ">", is never decided here.
+  const std::size_t dlugosc = std::strlen(etykieta);
+  if (dobry && dlugosc < static_cast<std::size_t>(max_tekst) &&
+      koniec - biezacy > static_cast<std::ptrdiff_t>(dlugosc) + 1 &&
+      std::memcmp(biezacy + 1, etykieta, dlugosc) == 0 && std::memchr(etykieta, '>', dlugosc) == nullptr) {
+    const bool zgodna = biezacy[dlugosc + 1] == '>';
+    biezacy += dlugosc + 2;
+    return zgodna ? 1 : Cofnij(static_cast<std::streamsize>(dlugosc) + 2);
+  }
+  return Etykieta_znak_po_znaku(etykieta);
+}
+
+inline int Czytnik::Podglad_tekstu(int dlugosc) {
+  if (dlugosc == max_tekst) return Znaki::eof();
+  const int znak = Podglad();
+  if (Koniec(znak)) {
+    Ustaw(std::ios::eofbit);
+    return znak;
+  }
+  return znak == '<' ? Znaki::eof() : znak;
+}
+
+inline const char* Czytnik::Koniec_tekstu() const {
+  const char* granica = biezacy + std::min<std::ptrdiff_t>(max_tekst, koniec - biezacy);
+  const char* znak = biezacy;
+  while (znak < granica && *znak != '<') ++znak;
+  return znak < granica || znak - biezacy == max_tekst ? znak : nullptr;
+}
+
+inline void Czytnik::Tekst(char* tekst) {
+  if (dobry) {
+    if (const char* k = Koniec_tekstu()) {
+      const std::size_t dlugosc = static_cast<std::size_t>(k - biezacy);
+      std::memcpy(tekst, biezacy, dlugosc);
+      tekst[dlugosc] = '\0';
+      if (dlugosc > 0 && tekst[dlugosc - 1] == '\n') tekst[dlugosc - 1] = '\0';
+      biezacy += dlugosc;
+      return;
+    }
+  }
+  Tekst_znak_po_znaku(tekst);
+}
+
+inline void Czytnik::Pomin_tekst() {
+  if (dobry) {
+    if (const char* k = Koniec_tekstu()) {
+      biezacy += k - biezacy;
+      return;
+    }
+  }
+  char tekst[max_tekst + 1];
+  Tekst_znak_po_znaku(tekst);
+}
+
+inline std::int16_t Czytnik::Dziesietna() {
+  if (dobry) {
+    // In one pass: the conversion reads the head of the text, and the rest is only searched
+    // for its end.
+    const char* granica = biezacy + std::min<std::ptrdiff_t>(max_tekst, koniec - biezacy);
+    const char* znak = biezacy;
+    const auto dalej = [&] { return ++znak < granica ? Znaki::to_int_type(*znak) : Znaki::eof(); };
+    Liczba_dziesietna liczba;
+    liczba.Czytaj(znak < granica ? Znaki::to_int_type(*znak) : Znaki::eof(), dalej);
+    while (znak < granica && *znak != '<') ++znak;
+    if (znak < granica || znak - biezacy == max_tekst) {
+      biezacy += znak - biezacy;
+      std::int16_t wynik = 0;
+      return liczba.Wynik(wynik) ? wynik : std::int16_t{-1};
+    }
+  }
+  return Dziesietna_znak_po_znaku();
+}
+
+inline std::int16_t Czytnik::ID() { return Etykieta(::Etykieta::Id) ? Dziesietna() : std::int16_t{-1}; }
+
+inline void Czytnik::Slowo(char* pole, int rozmiar) {
+  if (dobry && rozmiar > 0) {
+    // In place when the word ends inside the get area, at the white space after it.
+    char* znak = biezacy;
+    while (znak < koniec && Bialy(*znak)) ++znak;
+    const char* slowo = znak;
+    while (znak < koniec && !Bialy(*znak)) ++znak;
+    if (znak < koniec) {
+      const std::size_t dlugosc = std::min<std::size_t>(static_cast<std::size_t>(znak - slowo),
+                                                        static_cast<std::size_t>(rozmiar - 1));
+      std::memcpy(pole, slowo, dlugosc);
+      pole[dlugosc] = '\0';
+      biezacy = znak;
+      return;
+    }
+  }
+  Slowo_znak_po_znaku(pole, rozmiar);
+}
+
+inline int Czytnik::Liczba(std::int16_t& liczba) {
+  if (!dobry) return 0;
+  Liczba_dziesietna przeczytana;
+  const int znak = przeczytana.Czytaj(Podglad(), [this] { return Nastepny(); });
+  if (Koniec(znak)) Ustaw(przeczytana.Cyfry() ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+  // Without digits nothing is read, and reading goes on from where the attempt stopped.
+  return przeczytana.Cyfry() && przeczytana.Wynik(liczba);
+}
+
+#endif
