@@ -26,9 +26,10 @@ class TKol0 : public PDC_Obiekt {
 
 // A persistent collection of pointers to T, in a meaningful order, with the class code of every
 // collection (Kod_klasy::Kolekcja). Owns its elements in that Usun, _Usun and Usun_kolekcje
-// delete them; the destructor releases neither the elements nor the array. The array never
-// holds spare room: every insertion is Zmien(1) followed by Wstaw, so it holds exactly what the
-// last successful Zmien asked for. A slot may hold null; removal then deletes nothing. Not
+// delete them; the destructor releases neither the elements nor the array. Every insertion is
+// Zmien(1) followed by Wstaw. The array has room for at least what the last successful Zmien
+// asked for; it grows geometrically, so that n insertions cost O(n) resizes in all, and
+// Zmien(0) gives back the spare room. A slot may hold null; removal then deletes nothing. Not
 // copyable.
 template <class T>
 class TKol1 : public TKol0 {
@@ -45,9 +46,9 @@ class TKol1 : public TKol0 {
   // 1 when p is null, else 0.
   int Pusty(T** p) const { return p == nullptr; }
 
-  // Resizes the array to ile + delta pointers, keeping the elements. 1 on success; 0 with the
-  // collection unchanged when memory is short, delta is negative or ile + delta is outside
-  // 1 ... max_ile (so the count can never wrap).
+  // Makes the array hold room for ile + delta pointers, keeping the elements; Zmien(0) shrinks
+  // it to exactly ile. 1 on success; 0 with the collection unchanged when memory is short,
+  // delta is negative or ile + delta is outside 1 ... max_ile (so the count can never wrap).
   int Zmien(int delta);
 
   // 1 when 0 <= ktory < ile.
@@ -81,15 +82,34 @@ class TKol1 : public TKol0 {
 
  protected:
   T** elem = nullptr;
+
+ private:
+  // Resizes the array to rozmiar pointers; 0 with nothing changed when memory is short.
+  int Przydziel(int rozmiar);
+
+  int pojemnosc = 0;  // pointers the array has room for, at least ile; 0 while elem is null
 };
 
 template <class T>
 int TKol1<T>::Zmien(int delta) {
   const long nowy_rozmiar = static_cast<long>(ile) + delta;
   if (delta < 0 || nowy_rozmiar < 1 || nowy_rozmiar > max_ile) return 0;
-  void* nowa = std::realloc(elem, static_cast<std::size_t>(nowy_rozmiar) * sizeof(T*));
+  const int rozmiar = static_cast<int>(nowy_rozmiar);
+  if (delta == 0) return rozmiar == pojemnosc || Przydziel(rozmiar);
+  if (rozmiar <= pojemnosc) return 1;
+  // Twice what the array holds (8 pointers at first), so that one-by-one insertions resize it
+  // O(log n) times; when that much cannot be had, exactly what was asked for, as a resize to
+  // it would.
+  const int zapas = pojemnosc == 0 ? 8 : pojemnosc <= max_ile / 2 ? 2 * pojemnosc : max_ile;
+  return (zapas > rozmiar && Przydziel(zapas)) || Przydziel(rozmiar);
+}
+
+template <class T>
+int TKol1<T>::Przydziel(int rozmiar) {
+  void* nowa = std::realloc(elem, static_cast<std::size_t>(rozmiar) * sizeof(T*));
   if (nowa == nullptr) return 0;
   elem = static_cast<T**>(nowa);
+  pojemnosc = rozmiar;
   return 1;
 }
 
@@ -130,6 +150,7 @@ void TKol1<T>::Usun_kolekcje() {
   for (int i = ile - 1; i >= 0; --i) delete elem[i];
   std::free(elem);
   elem = nullptr;
+  pojemnosc = 0;
   ile = 0;
 }
 
