@@ -14,27 +14,43 @@
 #include "form_ob.h"
 #include "stale_pliku.h"
 
+// The fallbacks of the token readers below: each reads its token from the stream's read
+// position one character at a time, through the buffer's own sgetc and sbumpc wherever the get
+// area ends, and sets the stream's state. Out of line, and given the stream alone, so that a
+// Czytnik never leaves the registers of the function that reads with it. Marked cold: a file as
+// the writer writes it reaches them only at the ends of the get area.
+namespace czytnik_fallback {
+[[gnu::cold]] int Znak(std::istream& plik_we);
+[[gnu::cold]] std::int16_t Etykieta(std::istream& plik_we, const char* etykieta);
+[[gnu::cold]] void Tekst(std::istream& plik_we, char* tekst);
+[[gnu::cold]] std::int16_t Dziesietna(std::istream& plik_we);
+[[gnu::cold]] void Slowo(std::istream& plik_we, char* pole, int rozmiar);
+[[gnu::cold]] int Liczba(std::istream& plik_we, std::int16_t& liczba);
+// A label that did not match in the get area: the pobrane characters taken for it go back.
+[[gnu::cold]] std::int16_t Cofnij(std::istream& plik_we, std::streamsize pobrane);
+}  // namespace czytnik_fallback
+
 // Reads the tokens of an object file from one input stream, for as long as it lives; every
 // reader of the framework reads through it, so each token is read in this one place. Points to
 // the stream without owning it; nothing else may read from the stream meanwhile. Not copyable.
 //
 // Invariant: the characters from the buffer's read position up to biezacy have been taken but
-// not yet handed back to the buffer. They are handed back (gbump) before every call of the
-// buffer's own operations and when the Czytnik goes, so that the buffer's position is then
-// exactly what the readers took.
+// not yet handed back to the buffer. They are handed back (gbump) before every fallback and
+// when the Czytnik goes, so that the buffer's position is then exactly what the readers took.
 //
 // Each reader has one fast path and one fallback. The fast path scans the get area in place
 // and takes what it scanned only when the whole token lies in the get area; otherwise nothing
-// has been taken, and the fallback reads the token from its start one character at a time,
-// through the buffer's sgetc and sbumpc wherever the get area ends. So a refill, the end of
-// input and a failed read come exactly where a character-by-character read meets them, and a
-// token reads the same whatever part of the text the get area holds. A label that does not
-// match goes back with the buffer's seekoff; a buffer that cannot seek back fails the stream.
+// has been taken, and the fallback reads the token from its start one character at a time.
+// So a refill, the end of input and a failed read come exactly where a character-by-character
+// read meets them, and a token reads the same whatever part of the text the get area holds. A
+// label that does not match goes back with the buffer's seekoff; a buffer that cannot seek back
+// fails the stream.
 //
 // The stream's state is set as its unformatted input would set it: a reader that meets the end
 // of input sets eofbit (and failbit where it got nothing), and a reader called on a stream
-// that is not good sets failbit and takes nothing. White space is that of the classic "C"
-// locale whatever the stream's locale, and numbers are plain decimals.
+// that is not good sets failbit and takes nothing. The fast paths never change the state.
+// White space is that of the classic "C" locale whatever the stream's locale, and numbers are
+// plain decimals.
 class Czytnik {
  public:
   using Znaki = std::istream::traits_type;
@@ -50,8 +66,8 @@ class Czytnik {
 
   // Label: takes one character unseen, then the text up to the next ">" (at most max_tekst
   // characters, or up to the end of input). Returns 1 and takes the ">" too when the text
-  // equals etykieta; otherwise returns 0 and goes back to where it began. Inline, so that the
-  // length of a label known where it is called is known to the compiler.
+  // equals etykieta; otherwise returns 0 and goes back to where it began. The length of a
+  // label known where this is called is known to the compiler.
   std::int16_t Etykieta(const char* etykieta);
 
   // Value text: the characters up to the next "<", which stays, at most max_tekst of them;
@@ -75,36 +91,18 @@ class Czytnik {
   int Liczba(std::int16_t& liczba);
 
  private:
-  static bool Koniec(int znak) { return Znaki::eq_int_type(znak, Znaki::eof()); }
-
-  // The character-by-character reads of the fallbacks: sgetc, sbumpc and snextc, served from
-  // the get area as long as it lasts.
-  int Podglad() { return biezacy < koniec ? Znaki::to_int_type(*biezacy) : Podglad_w_buforze(); }
-  int Pobierz() { return biezacy < koniec ? Znaki::to_int_type(*biezacy++) : Pobierz_z_bufora(); }
-  int Nastepny() { return Koniec(Pobierz()) ? Znaki::eof() : Podglad(); }
-  // The next character of the value text being read, not taken, or eof at the end of the
-  // text: at a "<", after max_tekst characters (dlugosc of them are taken) or at the end of
-  // input, which sets eofbit.
-  int Podglad_tekstu(int dlugosc);
   // The end of the value text that begins at biezacy, when it ends inside the get area (at a
   // "<" or after max_tekst characters); otherwise null.
   const char* Koniec_tekstu() const;
-
-  int Podglad_w_buforze();  // sgetc of the buffer
-  int Pobierz_z_bufora();   // sbumpc of the buffer
-  std::int16_t Etykieta_znak_po_znaku(const char* etykieta);
-  void Tekst_znak_po_znaku(char* tekst);
-  std::int16_t Dziesietna_znak_po_znaku();
-  void Slowo_znak_po_znaku(char* pole, int rozmiar);
-  // A label that did not match: the pobrane characters taken for it go back.
-  std::int16_t Cofnij(std::streamsize pobrane);
-  void Ustaw(std::ios::iostate stan);
+  // Runs a fallback with the read position handed to the buffer, and takes the get area again.
+  template <class Fallback>
+  auto Przez_bufor(Fallback fallback);
 
   void Oddaj();  // hands the read position to the buffer
-  void Wez();    // takes the buffer's get area
+  void Wez();    // takes the buffer's get area, and the stream's state
 
   std::istream& plik_we;
-  std::streambuf* bufor = nullptr;  // the stream's buffer; null while the stream is not good
+  std::streambuf* bufor = nullptr;  // the stream's buffer, while the stream is good
   char* poczatek = nullptr;         // the read position as the buffer knows it
   char* biezacy = nullptr;          // the read position
   char* koniec = nullptr;           // the end of the get area
@@ -156,7 +154,26 @@ class Liczba_dziesietna {
   bool cyfry = false;
 };
 
-namespace czytnik_szczegoly {
+namespace czytnik_fallback {
+// Whether the dlugosc characters at a and at b are equal. Labels are short: they are compared
+// with two loads of 2, 4 or 8 characters from each end, overlapping, which for a label length
+// known to the compiler leaves a few instructions and no call.
+inline bool Rowne(const char* a, const char* b, std::size_t dlugosc) {
+  const auto rowne = [&](auto slowo) {
+    decltype(slowo) xa, xb, ya, yb;
+    std::memcpy(&xa, a, sizeof slowo);
+    std::memcpy(&xb, b, sizeof slowo);
+    std::memcpy(&ya, a + dlugosc - sizeof slowo, sizeof slowo);
+    std::memcpy(&yb, b + dlugosc - sizeof slowo, sizeof slowo);
+    return ((xa ^ xb) | (ya ^ yb)) == 0;
+  };
+  if (dlugosc >= 8 && dlugosc <= 16) return rowne(std::uint64_t{});
+  if (dlugosc >= 4 && dlugosc < 8) return rowne(std::uint32_t{});
+  if (dlugosc >= 2 && dlugosc < 4) return rowne(std::uint16_t{});
+  if (dlugosc > 16 && dlugosc <= 24) return rowne(std::uint64_t{}) && Rowne(a + 8, b + 8, 8);
+  return std::memcmp(a, b, dlugosc) == 0;
+}
+
 // The get area of any stream buffer. Its members are protected; pointers to them taken through
 // this derived class apply to every std::streambuf.
 class Obszar : public std::streambuf {
@@ -169,33 +186,41 @@ class Obszar : public std::streambuf {
     (bufor->*&Obszar::gbump)(static_cast<int>(ile));
   }
 };
-}  // namespace czytnik_szczegoly
+}  // namespace czytnik_fallback
 
 inline Czytnik::Czytnik(std::istream& _plik_we) : plik_we(_plik_we), dobry(_plik_we.good()) {
   if (dobry) {
     bufor = plik_we.rdbuf();
-    Wez();
+    poczatek = biezacy = czytnik_fallback::Obszar::Biezacy(bufor);
+    koniec = czytnik_fallback::Obszar::Koniec(bufor);
   }
 }
 
 inline void Czytnik::Oddaj() {
-  if (biezacy != poczatek) czytnik_szczegoly::Obszar::Przesun(bufor, biezacy - poczatek);
+  if (biezacy != poczatek) czytnik_fallback::Obszar::Przesun(bufor, biezacy - poczatek);
   poczatek = biezacy;
 }
 
 inline void Czytnik::Wez() {
-  poczatek = biezacy = czytnik_szczegoly::Obszar::Biezacy(bufor);
-  koniec = czytnik_szczegoly::Obszar::Koniec(bufor);
+  // The fallbacks only ever make the state worse: a stream that was not good stays so.
+  dobry = dobry && plik_we.good();
+  if (dobry) {
+    poczatek = biezacy = czytnik_fallback::Obszar::Biezacy(bufor);
+    koniec = czytnik_fallback::Obszar::Koniec(bufor);
+  }
+}
+
+template <class Fallback>
+inline auto Czytnik::Przez_bufor(Fallback fallback) {
+  Oddaj();
+  const auto wynik = fallback();
+  Wez();
+  return wynik;
 }
 
 inline int Czytnik::Znak() {
-  if (!dobry) {
-    Ustaw(std::ios::failbit);
-    return Znaki::eof();
-  }
-  const int znak = Pobierz();
-  if (Koniec(znak)) Ustaw(std::ios::eofbit | std::ios::failbit);
-  return znak;
+  if (dobry && biezacy < koniec) return Znaki::to_int_type(*biezacy++);
+  return Przez_bufor([this] { return czytnik_fallback::Znak(plik_we); });
 }
 
 inline std::int16_t Czytnik::Etykieta(const char* etykieta) {
@@ -205,22 +230,13 @@ inline std::int16_t Czytnik::Etykieta(const char* etykieta) {
   const std::size_t dlugosc = std::strlen(etykieta);
   if (dobry && dlugosc < static_cast<std::size_t>(max_tekst) &&
       koniec - biezacy > static_cast<std::ptrdiff_t>(dlugosc) + 1 &&
-      std::memcmp(biezacy + 1, etykieta, dlugosc) == 0 && std::memchr(etykieta, '>', dlugosc) == nullptr) {
+      czytnik_fallback::Rowne(biezacy + 1, etykieta, dlugosc) && std::memchr(etykieta, '>', dlugosc) == nullptr) {
     const bool zgodna = biezacy[dlugosc + 1] == '>';
     biezacy += dlugosc + 2;
-    return zgodna ? 1 : Cofnij(static_cast<std::streamsize>(dlugosc) + 2);
+    if (zgodna) return 1;
+    return Przez_bufor([&] { return czytnik_fallback::Cofnij(plik_we, static_cast<std::streamsize>(dlugosc) + 2); });
   }
-  return Etykieta_znak_po_znaku(etykieta);
-}
-
-inline int Czytnik::Podglad_tekstu(int dlugosc) {
-  if (dlugosc == max_tekst) return Znaki::eof();
-  const int znak = Podglad();
-  if (Koniec(znak)) {
-    Ustaw(std::ios::eofbit);
-    return znak;
-  }
-  return znak == '<' ? Znaki::eof() : znak;
+  return Przez_bufor([&] { return czytnik_fallback::Etykieta(plik_we, etykieta); });
 }
 
 inline const char* Czytnik::Koniec_tekstu() const {
@@ -241,7 +257,10 @@ inline void Czytnik::Tekst(char* tekst) {
       return;
     }
   }
-  Tekst_znak_po_znaku(tekst);
+  Przez_bufor([&] {
+    czytnik_fallback::Tekst(plik_we, tekst);
+    return 0;
+  });
 }
 
 inline void Czytnik::Pomin_tekst() {
@@ -252,7 +271,7 @@ inline void Czytnik::Pomin_tekst() {
     }
   }
   char tekst[max_tekst + 1];
-  Tekst_znak_po_znaku(tekst);
+  Tekst(tekst);
 }
 
 inline std::int16_t Czytnik::Dziesietna() {
@@ -271,7 +290,7 @@ inline std::int16_t Czytnik::Dziesietna() {
       return liczba.Wynik(wynik) ? wynik : std::int16_t{-1};
     }
   }
-  return Dziesietna_znak_po_znaku();
+  return Przez_bufor([this] { return czytnik_fallback::Dziesietna(plik_we); });
 }
 
 inline std::int16_t Czytnik::ID() { return Etykieta(::Etykieta::Id) ? Dziesietna() : std::int16_t{-1}; }
@@ -292,16 +311,25 @@ inline void Czytnik::Slowo(char* pole, int rozmiar) {
       return;
     }
   }
-  Slowo_znak_po_znaku(pole, rozmiar);
+  Przez_bufor([&] {
+    czytnik_fallback::Slowo(plik_we, pole, rozmiar);
+    return 0;
+  });
 }
 
 inline int Czytnik::Liczba(std::int16_t& liczba) {
   if (!dobry) return 0;
+  // In place when the number ends inside the get area, at the character after its digits.
+  char* znak = biezacy;
+  const auto dalej = [&] { return ++znak < koniec ? Znaki::to_int_type(*znak) : Znaki::eof(); };
   Liczba_dziesietna przeczytana;
-  const int znak = przeczytana.Czytaj(Podglad(), [this] { return Nastepny(); });
-  if (Koniec(znak)) Ustaw(przeczytana.Cyfry() ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-  // Without digits nothing is read, and reading goes on from where the attempt stopped.
-  return przeczytana.Cyfry() && przeczytana.Wynik(liczba);
+  przeczytana.Czytaj(znak < koniec ? Znaki::to_int_type(*znak) : Znaki::eof(), dalej);
+  if (znak < koniec) {
+    biezacy = znak;
+    // Without digits nothing is read, and reading goes on from where the attempt stopped.
+    return przeczytana.Cyfry() && przeczytana.Wynik(liczba);
+  }
+  return Przez_bufor([&] { return czytnik_fallback::Liczba(plik_we, liczba); });
 }
 
 #endif

@@ -89,17 +89,15 @@ void Format_tablicy_obiektow::Odtworz_ID_obiektow(std::istream& plik_we,
   tablica_obiektow = _tablica_obiektow;
   if (tablica_obiektow == nullptr) return;
   Mapa_klas* mapa_klas = tablica_obiektow->Podaj_mape_klas();
+  // One read position for the whole list: the class map, called between the entries, does not
+  // read from the stream. Every entry read takes at least its "Kod_klasy" label, so the loop
+  // ends with the input.
+  Czytnik czytnik(plik_we);
   for (;;) {
-    // Every entry read takes at least its "Kod_klasy" label, so the loop ends with the input.
-    std::int16_t kod_klasy;
-    std::int16_t id_obiektu;
-    {
-      Czytnik czytnik(plik_we);
-      kod_klasy = Kod_klasy_wpisu(czytnik);
-      if (kod_klasy == -1) break;
-      czytnik.Etykieta(Etykieta::Obiekt_ID);  // not checked
-      id_obiektu = czytnik.ID();
-    }
+    const std::int16_t kod_klasy = Kod_klasy_wpisu(czytnik);
+    if (kod_klasy == -1) break;
+    czytnik.Etykieta(Etykieta::Obiekt_ID);  // not checked
+    const std::int16_t id_obiektu = czytnik.ID();
     if (mapa_klas != nullptr) mapa_klas->Odtworz_obiekt(id_obiektu, kod_klasy, tablica_obiektow);
   }
 }
