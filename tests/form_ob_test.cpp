@@ -8,6 +8,7 @@
 
 #include "form_ob.h"
 #include "form_tob.h"
+#include "wsparcie.h"
 
 namespace {
 
@@ -149,38 +150,6 @@ TEST(RamkaTest, BaseTemplateWritesTheFrameAndReadsItBackWhole) {
   format.Odtworz(wejscie, nullptr);
   EXPECT_EQ(Reszta(wejscie), "<Dalej>");
 }
-
-// Holds a text but lends at most porcja characters of it at a time: a get area refilled on
-// underflow, as a file buffer is at the end of each block. Seeks anywhere in the text.
-class Bufor_porcjami : public std::streambuf {
- public:
-  Bufor_porcjami(const std::string& _tekst, std::size_t _porcja) : tekst(_tekst), porcja(_porcja) {
-    Ustaw(0, 0);
-  }
-
- protected:
-  int_type underflow() override {
-    const std::size_t pozycja = static_cast<std::size_t>(gptr() - eback());
-    if (pozycja >= tekst.size()) return traits_type::eof();
-    Ustaw(pozycja, std::min(porcja, tekst.size() - pozycja));
-    return traits_type::to_int_type(*gptr());
-  }
-  pos_type seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek, std::ios_base::openmode) override {
-    if (kierunek != std::ios_base::cur) return pos_type(off_type(-1));
-    const off_type cel = (gptr() - eback()) + przesuniecie;
-    if (cel < 0 || cel > static_cast<off_type>(tekst.size())) return pos_type(off_type(-1));
-    Ustaw(static_cast<std::size_t>(cel), 0);
-    return pos_type(cel);
-  }
-
- private:
-  void Ustaw(std::size_t pozycja, std::size_t ile) {
-    setg(&tekst[0], &tekst[0] + pozycja, &tekst[0] + pozycja + ile);
-  }
-
-  std::string tekst;
-  std::size_t porcja;
-};
 
 // Reaches the protected readers.
 struct Czytnik : Format_obiektow {
