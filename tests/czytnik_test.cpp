@@ -323,6 +323,157 @@ TEST(BialeZnakiTest, EveryByteOfTheClassicWhiteSpaceAndNoOtherIsWhiteSpace) {
 }
 
 
+// Reads one copy's definition as the object table does, and the table entry after it, recording
+// every token and the stream's state after it; then what the stream has left.
+std::vector<std::string> Tokeny(std::istream& we) {
+  std::vector<std::string> tokeny;
+  const auto zapisz = [&](const std::string& token) {
+    tokeny.push_back(token + " " + std::to_string(we.rdstate()));
+  };
+  std::int16_t numer = 0;
+  C::Odtworz_poczatek_def(we);
+  zapisz("def");
+  zapisz(Tekst(C::Odtworz_nazwe_klasy(we)));
+  zapisz(std::to_string(C::Odtworz_etykiete(we, "Obiekt_ID")));
+  zapisz(std::to_string(C::Odtworz_ID(we)));
+  zapisz(std::to_string(C::Odtworz_atrybut_liczbowy(we, numer)) + "/" + std::to_string(numer));
+  zapisz(std::to_string(C::Odtworz_etykiete(we, "TTytul")));
+  zapisz(std::to_string(C::Odtworz_ID(we)));
+  zapisz(std::to_string(C::Odtworz_etykiete(we, "TWypozyczenie")));
+  zapisz(std::to_string(C::Odtworz_ID(we)));
+  C::Odtworz_koniec_def(we);
+  zapisz("end");
+  zapisz(std::to_string(C::Odtworz_etykiete(we, "Kod_klasy")));
+  char slowo[20];
+  C::Odtworz_slowo(we, slowo, sizeof slowo);
+  zapisz(slowo);
+  zapisz(Tekst(C::Odtworz_nazwe(we)));
+  C::Pomin_nazwe_klasy(we);
+  zapisz("skipped");
+  zapisz(std::to_string(C::Odtworz_znak(we)));
+  tokeny.push_back(Reszta(we));
+  return tokeny;
+}
+
+TEST(BuforTest, ReadersTakeTheSameTokensWhateverPartOfTheTextTheGetAreaHolds) {
+  const std::string dluga(100, 'x');
+  const std::string kopia =
+      "<Definicja_obiektu>\n<Nazwa_klasy>TPozycja\n<Obiekt_ID><id>12\n<-7\n<TTytul><id>6\n"
+      "<TWypozyczenie><id>-1\n<\\Definicja_obiektu>\n";
+  struct Tekst_probny {
+    const char* nazwa;
+    std::string tekst;
+  };
+  const Tekst_probny przypadki[] = {
+      {"labels that match", kopia + "<Kod_klasy>3\n  Tytul1 \n<Nazwa_klasy>TKol1\n"},
+      {"labels that do not", "<Definicja>\n<Klasa>TPozycja\n<ID><id>12\n<-7\n<Tytul><id>6\n<x>\n"},
+      {"texts and labels cut at 79 characters",
+       "<" + dluga + ">\n<Nazwa_klasy>" + dluga + "\n<Obiekt_ID><id>" + dluga + "\n<" + dluga + "\n"},
+      {"a word longer than its field", kopia + "<Kod_klasy>\n" + dluga + " " + dluga + "<x"},
+      {"cut in the middle of a label", kopia.substr(0, 52)},
+      {"cut in the middle of the last label", kopia + "<Kod_kl"},
+      {"cut in the middle of a label after a number", kopia.substr(0, 67)},
+      {"cut in the middle of a number", kopia.substr(0, 63)},
+      {"cut in the middle of an ID", kopia.substr(0, 58)},
+      {"empty", ""},
+  };
+  for (const Tekst_probny& c : przypadki) {
+    std::istringstream caly(c.tekst);  // the whole text in its get area
+    const std::vector<std::string> oczekiwane = Tokeny(caly);
+    for (std::size_t porcja : {1, 2, 3, 5, 8}) {
+      Bufor_porcjami bufor(c.tekst, porcja);
+      std::istream we(&bufor);
+      EXPECT_EQ(Tokeny(we), oczekiwane) << c.nazwa << ", " << porcja << " characters at a time";
+    }
+  }
+}
+
+// What a read left: the state, what the stream has left, and the values read.
+std::string Stan(std::istream& we, const std::string& wartosci) {
+  const std::string stan = std::to_string(we.rdstate());
+  return stan + " [" + wartosci + "] " + Reszta(we);
+}
+
+// A stretch read by one reader, and the token readers it stands for, one by one.
+struct Odcinek {
+  const char* nazwa;
+  std::string tekst;  // as the writer writes it
+  std::string (*razem)(std::istream&);
+  std::string (*po_kolei)(std::istream&);
+  std::vector<std::string> inne;  // texts that differ from it in what a character cannot show
+};
+
+const Odcinek odcinki[] = {
+    {"the head of a definition", "<Definicja_obiektu>\n<Nazwa_klasy>TPozycja\n<Obiekt_ID><id>-12\n<5\n",
+     [](std::istream& we) {
+       std::int16_t id = 77;
+       const int wynik = C::Odtworz_poczatek_z_ID(we, id);
+       return std::to_string(wynik) + " " + std::to_string(id);
+     },
+     [](std::istream& we) {
+       C::Odtworz_poczatek_def(we);
+       C::Pomin_nazwe_klasy(we);
+       if (!C::Odtworz_etykiete(we, Etykieta::Obiekt_ID)) return std::string("0 77");
+       return "1 " + std::to_string(C::Odtworz_ID(we));
+     },
+     {}},
+    {"a link", "<TWypozyczenie><id>32767\n<\\Definicja_obiektu>\n",
+     [](std::istream& we) {
+       std::int16_t id = 77;
+       const int wynik = C::Odtworz_etykiete_i_ID(we, "TWypozyczenie", id);
+       return std::to_string(wynik) + " " + std::to_string(id);
+     },
+     [](std::istream& we) {
+       if (!C::Odtworz_etykiete(we, "TWypozyczenie")) return std::string("0 77");
+       return "1 " + std::to_string(C::Odtworz_ID(we));
+     },
+     {"<TWypozyczenie><id>-40000\n<"}},
+    {"a section of three words", "<Lalka\n\tPrus \n83-240-0123456789012345\n<\\Definicja_obiektu>\n",
+     [](std::istream& we) {
+       char pola[3][8] = {"a", "b", "c"};
+       char* const wskazniki[] = {pola[0], pola[1], pola[2]};
+       C::Odtworz_slowa(we, wskazniki, 3, 8);
+       return std::string(pola[0]) + "|" + pola[1] + "|" + pola[2];
+     },
+     [](std::istream& we) {
+       char pola[3][8] = {"a", "b", "c"};
+       C::Odtworz_znak(we);
+       for (char* pole : pola) C::Odtworz_slowo(we, pole, 8);
+       C::Odtworz_znak(we);
+       return std::string(pola[0]) + "|" + pola[1] + "|" + pola[2];
+     },
+     {}},
+};
+
+TEST(OdcinekTest, AStretchReadInOnePassLeavesWhatItsTokenReadersLeave) {
+  for (const Odcinek& o : odcinki) {
+    // The stretch as written, every prefix of it, and each character replaced in turn.
+    std::vector<std::string> teksty;
+    for (std::size_t n = 0; n <= o.tekst.size(); ++n) teksty.push_back(o.tekst.substr(0, n));
+    for (std::size_t i = 0; i < o.tekst.size(); ++i) {
+      for (char znak : {'x', '<', '>', '\n', ' ', '-', '9'}) {
+        std::string tekst = o.tekst;
+        tekst[i] = znak;
+        teksty.push_back(tekst);
+      }
+    }
+    const std::string dluga(90, 'n');
+    teksty.push_back(o.tekst.substr(0, 14) + dluga + o.tekst.substr(14));  // texts cut at 79
+    teksty.insert(teksty.end(), o.inne.begin(), o.inne.end());
+    for (const std::string& tekst : teksty) {
+      std::istringstream wzor(tekst);
+      const std::string oczekiwany = Stan(wzor, o.po_kolei(wzor));
+      for (std::size_t porcja : {std::size_t{1}, std::size_t{3}, std::size_t{8}, tekst.size() + 1}) {
+        Bufor_porcjami bufor(tekst, porcja);
+        bufor.sgetc();  // the get area filled, as a read buffer's is after a refill
+        std::istream we(&bufor);
+        EXPECT_EQ(Stan(we, o.razem(we)), oczekiwany)
+            << o.nazwa << ": " << tekst << " (" << porcja << " characters at a time)";
+      }
+    }
+  }
+}
+
 // A file of which a test writes the tail again and again, and the stream that the programs'
 // file reader gives for it, positioned where the tail begins.
 class Plik_z_ogonem {
