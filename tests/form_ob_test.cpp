@@ -5,7 +5,6 @@
 #include <string>
 
 #include "form_ob.h"
-#include "form_tob.h"
 
 namespace {
 
