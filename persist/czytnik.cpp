@@ -88,7 +88,8 @@ int Znak(std::istream& plik_we) {
 }
 
 std::int16_t Cofnij(std::istream& plik_we, std::streamsize pobrane) {
-  if (pobrane > 0 && plik_we.rdbuf()->pubseekoff(-pobrane, std::ios::cur, std::ios::in) == std::streampos(-1)) {
+  if (pobrane > 0 &&
+      plik_we.rdbuf()->pubseekoff(-pobrane, std::ios::cur, std::ios::in) == std::streampos(-1)) {
     plik_we.setstate(std::ios::failbit);
   }
   return 0;
@@ -102,7 +103,8 @@ std::int16_t Etykieta(std::istream& plik_we, const char* etykieta) {
   Kursor kursor(plik_we);
   const std::size_t dlugosc = std::strlen(etykieta);
   std::streamsize pobrane = !Koniec(kursor.Pobierz());  // the "<", not looked at
-  if (dlugosc < static_cast<std::size_t>(Czytnik::max_tekst) && std::memchr(etykieta, '>', dlugosc) == nullptr) {
+  if (dlugosc < static_cast<std::size_t>(Czytnik::max_tekst) &&
+      std::memchr(etykieta, '>', dlugosc) == nullptr) {
     // A label shorter than the longest text read, without a ">": it matches when its characters
     // come next and then a ">" or the end of input. Its characters and the one after them are
     // taken as far as the input reaches, and decided on afterwards.
@@ -113,14 +115,16 @@ std::int16_t Etykieta(std::istream& plik_we, const char* etykieta) {
     while (wczytane < potrzebne) {
       ostatni = kursor.Pobierz();
       if (Koniec(ostatni)) break;
-      if (wczytane < potrzebne - 1 && Znaki::to_char_type(ostatni) != etykieta[wczytane]) tekst_etykiety = false;
+      if (wczytane < potrzebne - 1 && Znaki::to_char_type(ostatni) != etykieta[wczytane])
+        tekst_etykiety = false;
       ++wczytane;
     }
     pobrane += wczytane;
     if (tekst_etykiety && wczytane == potrzebne) {
       if (ostatni == '>') return 1;
     } else if (tekst_etykiety && wczytane == potrzebne - 1) {
-      plik_we.setstate(std::ios::eofbit | std::ios::failbit);  // the end of input where the ">" stands
+      plik_we.setstate(std::ios::eofbit |
+                       std::ios::failbit);  // the end of input where the ">" stands
       return 1;
     }
     return Wroc(plik_we, kursor, pobrane);
@@ -171,7 +175,8 @@ std::int16_t Dziesietna(std::istream& plik_we) {
     return Podglad_tekstu(plik_we, kursor, ++dlugosc);
   };
   Liczba_dziesietna liczba;
-  for (int znak = liczba.Czytaj(Podglad_tekstu(plik_we, kursor, 0), dalej); !Koniec(znak);) znak = dalej();
+  for (int znak = liczba.Czytaj(Podglad_tekstu(plik_we, kursor, 0), dalej); !Koniec(znak);)
+    znak = dalej();
   std::int16_t wynik = 0;
   return liczba.Wynik(wynik) ? wynik : std::int16_t{-1};
 }
@@ -188,7 +193,8 @@ void Slowo(std::istream& plik_we, char* pole, int rozmiar) {
       if (dlugosc < rozmiar - 1) pole[dlugosc++] = Znaki::to_char_type(znak);
     }
     kursor.Oddaj();
-    if (Koniec(znak)) plik_we.setstate(dlugosc == 0 ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+    if (Koniec(znak))
+      plik_we.setstate(dlugosc == 0 ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
   }
   if (rozmiar > 0) pole[dlugosc] = '\0';
 }
@@ -201,7 +207,8 @@ int Liczba(std::istream& plik_we, std::int16_t& liczba) {
     Kursor kursor(plik_we);
     znak = przeczytana.Czytaj(kursor.Podglad(), [&kursor] { return kursor.Nastepny(); });
   }
-  if (Koniec(znak)) plik_we.setstate(przeczytana.Cyfry() ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+  if (Koniec(znak))
+    plik_we.setstate(przeczytana.Cyfry() ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
   // Without digits nothing is read, and reading goes on from where the attempt stopped.
   return przeczytana.Cyfry() && przeczytana.Wynik(liczba);
 }

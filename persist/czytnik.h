@@ -113,8 +113,8 @@ class Czytnik {
 // Every other character, each byte above 127 too, is not. znak is a character as int_type
 // gives it, or eof.
 inline bool Bialy(int znak) {
-  constexpr unsigned long long biale = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' |
-                                       1ULL << '\f' | 1ULL << '\r';
+  constexpr unsigned long long biale =
+      1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
   return static_cast<unsigned>(znak) <= ' ' && (biale >> znak & 1) != 0;
 }
 inline bool Bialy(char znak) { return Bialy(Czytnik::Znaki::to_int_type(znak)); }
@@ -230,11 +230,14 @@ inline std::int16_t Czytnik::Etykieta(const char* etykieta) {
   const std::size_t dlugosc = std::strlen(etykieta);
   if (dobry && dlugosc < static_cast<std::size_t>(max_tekst) &&
       koniec - biezacy > static_cast<std::ptrdiff_t>(dlugosc) + 1 &&
-      czytnik_fallback::Rowne(biezacy + 1, etykieta, dlugosc) && std::memchr(etykieta, '>', dlugosc) == nullptr) {
+      czytnik_fallback::Rowne(biezacy + 1, etykieta, dlugosc) &&
+      std::memchr(etykieta, '>', dlugosc) == nullptr) {
     const bool zgodna = biezacy[dlugosc + 1] == '>';
     biezacy += dlugosc + 2;
     if (zgodna) return 1;
-    return Przez_bufor([&] { return czytnik_fallback::Cofnij(plik_we, static_cast<std::streamsize>(dlugosc) + 2); });
+    return Przez_bufor([&] {
+      return czytnik_fallback::Cofnij(plik_we, static_cast<std::streamsize>(dlugosc) + 2);
+    });
   }
   return Przez_bufor([&] { return czytnik_fallback::Etykieta(plik_we, etykieta); });
 }
@@ -293,7 +296,9 @@ inline std::int16_t Czytnik::Dziesietna() {
   return Przez_bufor([this] { return czytnik_fallback::Dziesietna(plik_we); });
 }
 
-inline std::int16_t Czytnik::ID() { return Etykieta(::Etykieta::Id) ? Dziesietna() : std::int16_t{-1}; }
+inline std::int16_t Czytnik::ID() {
+  return Etykieta(::Etykieta::Id) ? Dziesietna() : std::int16_t{-1};
+}
 
 inline void Czytnik::Slowo(char* pole, int rozmiar) {
   if (dobry && rozmiar > 0) {

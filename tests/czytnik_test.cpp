@@ -2,9 +2,8 @@
 // the get area refilled anywhere, after a failed read and on a stream that cannot seek back;
 // the white space they skip; and labels of every length across a refill of the read buffer of
 // the programs' files.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -47,9 +46,12 @@ struct Czytnik_tokenu {
 };
 const Czytnik_tokenu czytniki[] = {
     {"znak", [](std::istream& w) { return std::to_string(C::Odtworz_znak(w)); }},
-    {"etykieta", [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, "Kod_klasy")); }},
-    {"etykieta79", [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, a79.c_str())); }},
-    {"etykieta80", [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, a80.c_str())); }},
+    {"etykieta",
+     [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, "Kod_klasy")); }},
+    {"etykieta79",
+     [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, a79.c_str())); }},
+    {"etykieta80",
+     [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, a80.c_str())); }},
     {"etykieta>", [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, "a>b")); }},
     {"nazwa", [](std::istream& w) { return Tekst(C::Odtworz_nazwe(w)); }},
     {"id", [](std::istream& w) { return std::to_string(C::Odtworz_ID(w)); }},
@@ -133,7 +135,8 @@ struct Przypadek {
 };
 
 void Sprawdz(const Przypadek& c, std::istream& we) {
-  EXPECT_EQ(Po(Czytnik(c.czytnik), we), c.wynik + " | state " + std::to_string(c.stan) + " | rest " + c.reszta)
+  EXPECT_EQ(Po(Czytnik(c.czytnik), we),
+            c.wynik + " | state " + std::to_string(c.stan) + " | rest " + c.reszta)
       << c.czytnik << " on \"" << c.wejscie << "\"";
 }
 
@@ -257,7 +260,8 @@ TEST(DoladowanieTest, EachReaderReadsTheSameWhereverTheGetAreaIsRefilled) {
       for (std::size_t porcja : {1, 2, 3, 5, 8, 13}) {
         Bufor_porcjami bufor(tekst, porcja);
         std::istream we(&bufor);
-        EXPECT_EQ(Po(c, we), oczekiwane) << c.nazwa << " on \"" << tekst << "\", " << porcja << " at a time";
+        EXPECT_EQ(Po(c, we), oczekiwane)
+            << c.nazwa << " on \"" << tekst << "\", " << porcja << " at a time";
       }
     }
   }
@@ -308,20 +312,26 @@ TEST(BialeZnakiTest, EveryByteOfTheClassicWhiteSpaceAndNoOtherIsWhiteSpace) {
         {"a word's start", slowo, z + "ab ", pole(bialy ? "ab" : z + "ab")},
         // Before a decimal: skipped, a sign, a digit, or the end of the digits.
         {"a decimal", Czytnik("dziesietna").czytaj, z + "7\n<",
-         std::to_string(bialy || b == '+' ? 7 : b == '-' ? -7 : cyfra ? (b - '0') * 10 + 7 : 0)},
+         std::to_string(bialy || b == '+' ? 7
+                        : b == '-'        ? -7
+                        : cyfra           ? (b - '0') * 10 + 7
+                                          : 0)},
         {"a number attribute", Czytnik("liczba").czytaj, "<" + z + "7\n",
-         bialy || b == '+' ? "1/7" : b == '-' ? "1/-7" : cyfra ? "1/" + std::to_string((b - '0') * 10 + 7) : "0/5"},
+         bialy || b == '+' ? "1/7"
+         : b == '-'        ? "1/-7"
+         : cyfra           ? "1/" + std::to_string((b - '0') * 10 + 7)
+                           : "0/5"},
     };
     for (const Oczekiwanie& o : oczekiwania) {
       for (std::size_t porcja : {std::size_t{1000}, std::size_t{1}}) {
         Bufor_porcjami bufor(o.wejscie, porcja);
         std::istream we(&bufor);
-        EXPECT_EQ(o.czytaj(we), o.wynik) << o.nazwa << " with byte " << b << ", " << porcja << " at a time";
+        EXPECT_EQ(o.czytaj(we), o.wynik)
+            << o.nazwa << " with byte " << b << ", " << porcja << " at a time";
       }
     }
   }
 }
-
 
 // Reads one copy's definition as the object table does, and the table entry after it, recording
 // every token and the stream's state after it; then what the stream has left.
@@ -367,8 +377,9 @@ TEST(BuforTest, ReadersTakeTheSameTokensWhateverPartOfTheTextTheGetAreaHolds) {
   const Tekst_probny przypadki[] = {
       {"labels that match", kopia + "<Kod_klasy>3\n  Tytul1 \n<Nazwa_klasy>TKol1\n"},
       {"labels that do not", "<Definicja>\n<Klasa>TPozycja\n<ID><id>12\n<-7\n<Tytul><id>6\n<x>\n"},
-      {"texts and labels cut at 79 characters",
-       "<" + dluga + ">\n<Nazwa_klasy>" + dluga + "\n<Obiekt_ID><id>" + dluga + "\n<" + dluga + "\n"},
+      {"texts and labels cut at 79 characters", "<" + dluga + ">\n<Nazwa_klasy>" + dluga +
+                                                    "\n<Obiekt_ID><id>" + dluga + "\n<" + dluga +
+                                                    "\n"},
       {"a word longer than its field", kopia + "<Kod_klasy>\n" + dluga + " " + dluga + "<x"},
       {"cut in the middle of a label", kopia.substr(0, 52)},
       {"cut in the middle of the last label", kopia + "<Kod_kl"},
@@ -404,7 +415,8 @@ struct Odcinek {
 };
 
 const Odcinek odcinki[] = {
-    {"the head of a definition", "<Definicja_obiektu>\n<Nazwa_klasy>TPozycja\n<Obiekt_ID><id>-12\n<5\n",
+    {"the head of a definition",
+     "<Definicja_obiektu>\n<Nazwa_klasy>TPozycja\n<Obiekt_ID><id>-12\n<5\n",
      [](std::istream& we) {
        std::int16_t id = 77;
        const int wynik = C::Odtworz_poczatek_z_ID(we, id);
@@ -417,7 +429,8 @@ const Odcinek odcinki[] = {
        return "1 " + std::to_string(C::Odtworz_ID(we));
      },
      {}},
-    {"a link", "<TWypozyczenie><id>32767\n<\\Definicja_obiektu>\n",
+    {"a link",
+     "<TWypozyczenie><id>32767\n<\\Definicja_obiektu>\n",
      [](std::istream& we) {
        std::int16_t id = 77;
        const int wynik = C::Odtworz_etykiete_i_ID(we, "TWypozyczenie", id);
@@ -428,7 +441,8 @@ const Odcinek odcinki[] = {
        return "1 " + std::to_string(C::Odtworz_ID(we));
      },
      {"<TWypozyczenie><id>-40000\n<"}},
-    {"a section of three words", "<Lalka\n\tPrus \n83-240-0123456789012345\n<\\Definicja_obiektu>\n",
+    {"a section of three words",
+     "<Lalka\n\tPrus \n83-240-0123456789012345\n<\\Definicja_obiektu>\n",
      [](std::istream& we) {
        char pola[3][8] = {"a", "b", "c"};
        char* const wskazniki[] = {pola[0], pola[1], pola[2]};
@@ -463,7 +477,8 @@ TEST(OdcinekTest, AStretchReadInOnePassLeavesWhatItsTokenReadersLeave) {
     for (const std::string& tekst : teksty) {
       std::istringstream wzor(tekst);
       const std::string oczekiwany = Stan(wzor, o.po_kolei(wzor));
-      for (std::size_t porcja : {std::size_t{1}, std::size_t{3}, std::size_t{8}, tekst.size() + 1}) {
+      for (std::size_t porcja :
+           {std::size_t{1}, std::size_t{3}, std::size_t{8}, tekst.size() + 1}) {
         Bufor_porcjami bufor(tekst, porcja);
         bufor.sgetc();  // the get area filled, as a read buffer's is after a refill
         std::istream we(&bufor);
@@ -492,7 +507,8 @@ class Plik_z_ogonem {
     const std::size_t poczatek = od > wypelnienie.size() ? od - wypelnienie.size() : 0;
     ASSERT_EQ(pwrite(fd, wypelnienie.data(), od - poczatek, static_cast<off_t>(poczatek)),
               static_cast<ssize_t>(od - poczatek));
-    ASSERT_EQ(pwrite(fd, ogon.data(), ogon.size(), static_cast<off_t>(od)), static_cast<ssize_t>(ogon.size()));
+    ASSERT_EQ(pwrite(fd, ogon.data(), ogon.size(), static_cast<off_t>(od)),
+              static_cast<ssize_t>(ogon.size()));
     ASSERT_EQ(ftruncate(fd, static_cast<off_t>(od + ogon.size())), 0);
   }
   const std::string& Sciezka() const { return sciezka; }
@@ -532,15 +548,18 @@ TEST(BuforOdczytuTest, ALabelOfAnyLengthReadsAcrossARefillAsFromAWholeText) {
       for (const std::string& etykieta : etykiety) {
         Plik_do_odczytu plik(plik_testu.Sciezka().c_str());
         std::istream& we = plik.Strumien();
-        ASSERT_TRUE(we.seekg(static_cast<std::streamoff>(blok - przed))) << dlugosc << ", " << przed;
+        ASSERT_TRUE(we.seekg(static_cast<std::streamoff>(blok - przed)))
+            << dlugosc << ", " << przed;
         std::istringstream caly(ogon);
         const int wynik = C::Odtworz_etykiete(we, etykieta.c_str());
-        EXPECT_EQ(wynik, C::Odtworz_etykiete(caly, etykieta.c_str())) << "a label of " << dlugosc << " against one of "
-                                                                       << etykieta.size() << ", " << przed << " before the refill";
+        EXPECT_EQ(wynik, C::Odtworz_etykiete(caly, etykieta.c_str()))
+            << "a label of " << dlugosc << " against one of " << etykieta.size() << ", " << przed
+            << " before the refill";
         if (etykieta == tekst && dlugosc < 79) {
           EXPECT_EQ(wynik, 1) << dlugosc << ", " << przed;
         }
-        EXPECT_EQ(we.rdstate(), caly.rdstate()) << dlugosc << " / " << etykieta.size() << ", " << przed;
+        EXPECT_EQ(we.rdstate(), caly.rdstate())
+            << dlugosc << " / " << etykieta.size() << ", " << przed;
         EXPECT_EQ(Reszta(we), Reszta(caly)) << dlugosc << " / " << etykieta.size() << ", " << przed;
         ++przypadki;
       }

@@ -27,8 +27,8 @@ int main() {
     }
     liczby.Wstaw(liczba, 0);
   }
-  const int dobrze = liczby.Podaj_ile() == 3 && liczby.Podaj(0)->wartosc == 2 && liczby.Podaj(2)->wartosc == 0 &&
-                     liczby.Podaj_kod_klasy() == 1;
+  const int dobrze = liczby.Podaj_ile() == 3 && liczby.Podaj(0)->wartosc == 2 &&
+                     liczby.Podaj(2)->wartosc == 0 && liczby.Podaj_kod_klasy() == 1;
   liczby.Usun_kolekcje();
   if (!dobrze) std::fprintf(stderr, "the collection does not hold what was put in it\n");
   return dobrze ? 0 : 1;
