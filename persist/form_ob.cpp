@@ -137,7 +137,9 @@ std::int16_t Format_obiektow::Odtworz_dziesietna(std::istream& plik_we) {
 
 std::int16_t Format_obiektow::Na_liczbe(const char* tekst) {
   if (tekst == nullptr) return 0;
-  const auto znak = [&tekst] { return *tekst != '\0' ? Czytnik::Znaki::to_int_type(*tekst) : Czytnik::Znaki::eof(); };
+  const auto znak = [&tekst] {
+    return *tekst != '\0' ? Czytnik::Znaki::to_int_type(*tekst) : Czytnik::Znaki::eof();
+  };
   Liczba_dziesietna liczba;
   liczba.Czytaj(znak(), [&] {
     ++tekst;
@@ -159,14 +161,15 @@ int Format_obiektow::Odtworz_poczatek_z_ID(std::istream& plik_we, std::int16_t& 
 }
 
 int Format_obiektow::Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta,
-                                          std::int16_t& obiekt_ID) {
+                                           std::int16_t& obiekt_ID) {
   Czytnik czytnik(plik_we);
   if (!czytnik.Etykieta(etykieta)) return 0;
   obiekt_ID = czytnik.ID();
   return 1;
 }
 
-void Format_obiektow::Odtworz_slowa(std::istream& plik_we, char* const* pola, int ile, int rozmiar) {
+void Format_obiektow::Odtworz_slowa(std::istream& plik_we, char* const* pola, int ile,
+                                    int rozmiar) {
   Czytnik czytnik(plik_we);
   czytnik.Znak();  // the attribute marker, not looked at
   for (int i = 0; i < ile; ++i) czytnik.Slowo(pola[i], rozmiar);

@@ -79,7 +79,8 @@ void Format_PDC_obiektow<PDC_Typ>::Zachowaj_obiekt_ID(std::ostream& plik_wy) {
 template <class PDC_Typ>
 void Format_PDC_obiektow<PDC_Typ>::Odtworz_obiekt_ID(std::istream& plik_we) {
   std::int16_t obiekt_ID = 0;
-  if (Odtworz_etykiete_i_ID(plik_we, Etykieta::Obiekt_ID, obiekt_ID)) pdc_obiekt->Nadaj_obiekt_ID(obiekt_ID);
+  if (Odtworz_etykiete_i_ID(plik_we, Etykieta::Obiekt_ID, obiekt_ID))
+    pdc_obiekt->Nadaj_obiekt_ID(obiekt_ID);
 }
 
 #endif

@@ -104,10 +104,12 @@ TEST(SekcjaTablicyTest, ATruncatedSectionEndsTheListAtTheEndOfInput) {
   // and nothing after the end of input.
   for (std::size_t dlugosc = 0; dlugosc <= pelna.size(); ++dlugosc) {
     const std::string tekst = pelna.substr(0, dlugosc);
-    const std::size_t etykiety = (dlugosc >= poczatek.size() + 10) + (dlugosc >= poczatek.size() + wpis.size() + 10);
+    const std::size_t etykiety =
+        (dlugosc >= poczatek.size() + 10) + (dlugosc >= poczatek.size() + wpis.size() + 10);
     const Wywolania wywolania = Czytaj(tekst).first;
     ASSERT_EQ(wywolania.size(), etykiety) << dlugosc;
-    for (std::size_t i = 0; i + 1 < wywolania.size(); ++i) EXPECT_EQ(wywolania[i], wszystkie[i]) << dlugosc;
+    for (std::size_t i = 0; i + 1 < wywolania.size(); ++i)
+      EXPECT_EQ(wywolania[i], wszystkie[i]) << dlugosc;
   }
 }
 

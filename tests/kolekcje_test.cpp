@@ -229,7 +229,11 @@ TEST(KolekcjaTest, ResizingGivesWhatAnExactResizeGaveAndKeepsTheElements) {
   const Przypadek przypadki[] = {
       {"empty", {}, 0, {0, -1, 32768, 1, 1, 0}, {0, 0, 0, 1, 1, 0}},
       {"empty, the largest count at once", {}, 0, {32767, 32767, 0}, {1, 1, 0}},
-      {"grown one by one", {1, 2, 3, 4, 5, 6, 7}, 0, {0, 0, 1, 2, 100, 0, -1}, {1, 1, 1, 1, 1, 1, 0}},
+      {"grown one by one",
+       {1, 2, 3, 4, 5, 6, 7},
+       0,
+       {0, 0, 1, 2, 100, 0, -1},
+       {1, 1, 1, 1, 1, 1, 0}},
       {"after removals", {1, 2, 3, 4, 5}, 3, {0, 1, 0, 4, 32766, 32765}, {1, 1, 1, 1, 0, 1}},
       {"its last element removed", {1}, 1, {0, 1, 0}, {0, 1, 0}},
   };
@@ -238,7 +242,8 @@ TEST(KolekcjaTest, ResizingGivesWhatAnExactResizeGaveAndKeepsTheElements) {
     for (int i = 0; i < c.usuniete; ++i) ASSERT_EQ(kolekcja.Usun(0), 1) << c.nazwa;
     const V zostaly(c.wartosci.begin() + c.usuniete, c.wartosci.end());
     for (std::size_t i = 0; i < c.delty.size(); ++i) {
-      EXPECT_EQ(kolekcja.Zmien(c.delty[i]), c.wyniki[i]) << c.nazwa << ", Zmien(" << c.delty[i] << ")";
+      EXPECT_EQ(kolekcja.Zmien(c.delty[i]), c.wyniki[i])
+          << c.nazwa << ", Zmien(" << c.delty[i] << ")";
       EXPECT_EQ(kolekcja.Wartosci(), zostaly) << c.nazwa << ", Zmien(" << c.delty[i] << ")";
     }
     // Room asked for is there: it fills without another resize, and _Usun shrinks it back.

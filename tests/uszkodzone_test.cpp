@@ -16,13 +16,17 @@ namespace {
 // Whether a save would write what the table holds: every object the load created is in the
 // table, each under an ID of its own that is not -1, and the written text has every token
 // (a text that would not read back fails the stream).
-bool Do_zapisu(const Tablica_obiektow& tablica, const Rejestry_testowe& r, const std::ostringstream& zapis) {
+bool Do_zapisu(const Tablica_obiektow& tablica, const Rejestry_testowe& r,
+               const std::ostringstream& zapis) {
   if (!zapis) return false;
   std::set<int> ID;
   for (int i = 0; i < tablica.Podaj_ile(); ++i) {
-    if (tablica[i]->Podaj_obiekt_ID() == -1 || !ID.insert(tablica[i]->Podaj_obiekt_ID()).second) return false;
+    if (tablica[i]->Podaj_obiekt_ID() == -1 || !ID.insert(tablica[i]->Podaj_obiekt_ID()).second)
+      return false;
   }
-  const auto w_tablicy = [&](const PDC_Obiekt* obiekt) { return tablica.Obiekt_ID(obiekt->Podaj_obiekt_ID()) == obiekt; };
+  const auto w_tablicy = [&](const PDC_Obiekt* obiekt) {
+    return tablica.Obiekt_ID(obiekt->Podaj_obiekt_ID()) == obiekt;
+  };
   for (int i = 0; i < r.zasoby.Podaj_ile(); ++i) {
     if (!w_tablicy(r.zasoby.Podaj_elem()[i])) return false;
   }
@@ -62,8 +66,10 @@ std::string Wczytaj_i_sprawdz(const std::string& tekst) {
   nowa_tablica.Nadaj_mape_klas(&nowa_mapa);
   Wczytaj_tekst(nowa_tablica, zapis.str());
   if (!Do_zapisu(tablica, r, zapis)) return "";
-  if (nowa_tablica.Podaj_ile() != tablica.Podaj_ile()) return "the saved file loads back with another number of objects";
-  if (Zapisz_tekst(nowa_tablica) != zapis.str()) return "the saved file loads back as another catalogue";
+  if (nowa_tablica.Podaj_ile() != tablica.Podaj_ile())
+    return "the saved file loads back with another number of objects";
+  if (Zapisz_tekst(nowa_tablica) != zapis.str())
+    return "the saved file loads back as another catalogue";
   return "";
 }
 

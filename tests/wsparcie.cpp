@@ -247,7 +247,10 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
 
 Bufor_porcjami::Bufor_porcjami(const std::string& _tekst, std::size_t _porcja, bool _moze_szukac,
                                std::size_t _blad_od)
-    : tekst(_tekst), porcja(_porcja), moze_szukac(_moze_szukac), blad_od(std::min(_blad_od, _tekst.size())) {
+    : tekst(_tekst),
+      porcja(_porcja),
+      moze_szukac(_moze_szukac),
+      blad_od(std::min(_blad_od, _tekst.size())) {
   tekst.push_back('\0');  // so that &tekst[0] is valid for an empty text too
   Ustaw(0, 0);
 }
@@ -259,7 +262,8 @@ Bufor_porcjami::int_type Bufor_porcjami::underflow() {
   return traits_type::to_int_type(*gptr());
 }
 
-Bufor_porcjami::pos_type Bufor_porcjami::seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek,
+Bufor_porcjami::pos_type Bufor_porcjami::seekoff(off_type przesuniecie,
+                                                 std::ios_base::seekdir kierunek,
                                                  std::ios_base::openmode) {
   if (!moze_szukac || kierunek != std::ios_base::cur) return pos_type(off_type(-1));
   const off_type cel = (gptr() - eback()) + przesuniecie;

@@ -3,8 +3,8 @@
 #ifndef WSPARCIE_H
 #define WSPARCIE_H
 
-#include <iostream>
 #include <cstddef>
+#include <iostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
