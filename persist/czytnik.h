@@ -66,9 +66,12 @@ class Czytnik {
 
   // Label: takes one character unseen, then the text up to the next ">" (at most max_tekst
   // characters, or up to the end of input). Returns 1 and takes the ">" too when the text
-  // equals etykieta; otherwise returns 0 and goes back to where it began. The length of a
-  // label known where this is called is known to the compiler.
-  std::int16_t Etykieta(const char* etykieta);
+  // equals etykieta; otherwise returns 0 and goes back to where it began. dlugosc is
+  // Format_obiektow::Dlugosc_etykiety(etykieta).
+  std::int16_t Etykieta(const char* etykieta) {
+    return Etykieta(etykieta, Format_obiektow::Dlugosc_etykiety(etykieta));
+  }
+  std::int16_t Etykieta(const char* etykieta, std::size_t dlugosc);
 
   // Value text: the characters up to the next "<", which stays, at most max_tekst of them;
   // one final newline is dropped. tekst holds max_tekst characters and a terminator.
@@ -223,15 +226,13 @@ inline int Czytnik::Znak() {
   return Przez_bufor([this] { return czytnik_fallback::Znak(plik_we); });
 }
 
-inline std::int16_t Czytnik::Etykieta(const char* etykieta) {
+inline std::int16_t Czytnik::Etykieta(const char* etykieta, std::size_t dlugosc) {
   // In place when the label matches there: the character before it, its characters and the
   // one after them lie in the get area, so that the match is decided there. A label of
   // max_tekst characters or more, or one that holds a ">", is never decided here.
-  const std::size_t dlugosc = std::strlen(etykieta);
-  if (dobry && dlugosc < static_cast<std::size_t>(max_tekst) &&
+  if (dobry && dlugosc != Format_obiektow::bez_dlugosci &&
       koniec - biezacy > static_cast<std::ptrdiff_t>(dlugosc) + 1 &&
-      czytnik_fallback::Rowne(biezacy + 1, etykieta, dlugosc) &&
-      std::memchr(etykieta, '>', dlugosc) == nullptr) {
+      czytnik_fallback::Rowne(biezacy + 1, etykieta, dlugosc)) {
     const bool zgodna = biezacy[dlugosc + 1] == '>';
     biezacy += dlugosc + 2;
     if (zgodna) return 1;

@@ -87,8 +87,9 @@ char* Format_obiektow::Na_tekst(std::int16_t liczba, char (&pom)[max_tekst + 1])
 // Every reader reads its tokens with one Czytnik, which holds the read position for as long as
 // it lives; a stretch of tokens read with one Czytnik is scanned in one pass over the get area.
 
-std::int16_t Format_obiektow::Odtworz_etykiete(std::istream& plik_we, const char* etykieta) {
-  return Czytnik(plik_we).Etykieta(etykieta);
+std::int16_t Format_obiektow::Odtworz_etykiete(std::istream& plik_we, const char* etykieta,
+                                               std::size_t dlugosc) {
+  return Czytnik(plik_we).Etykieta(etykieta, dlugosc);
 }
 
 std::unique_ptr<char[]> Format_obiektow::Odtworz_nazwe(std::istream& plik_we) {
@@ -161,9 +162,9 @@ int Format_obiektow::Odtworz_poczatek_z_ID(std::istream& plik_we, std::int16_t& 
 }
 
 int Format_obiektow::Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta,
-                                           std::int16_t& obiekt_ID) {
+                                           std::size_t dlugosc, std::int16_t& obiekt_ID) {
   Czytnik czytnik(plik_we);
-  if (!czytnik.Etykieta(etykieta)) return 0;
+  if (!czytnik.Etykieta(etykieta, dlugosc)) return 0;
   obiekt_ID = czytnik.ID();
   return 1;
 }

@@ -3,7 +3,9 @@
 #ifndef FORM_OB_H
 #define FORM_OB_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 
@@ -23,6 +25,18 @@ class Format_obiektow {
  public:
   // Longest label or value text that is read in one piece; the rest stays in the stream.
   static constexpr int max_tekst = 79;
+  // What a label reader is told of its label beside the text: its length when a match can be
+  // decided on its characters alone (shorter than max_tekst, with no ">"), otherwise
+  // bez_dlugosci. Inline, so that for a label known where a reader is called this is known to
+  // the compiler, and the reader neither measures nor searches the label.
+  static constexpr std::size_t bez_dlugosci = static_cast<std::size_t>(-1);
+  static std::size_t Dlugosc_etykiety(const char* etykieta) {
+    const std::size_t dlugosc = std::strlen(etykieta);
+    return dlugosc < static_cast<std::size_t>(max_tekst) &&
+                   std::memchr(etykieta, '>', dlugosc) == nullptr
+               ? dlugosc
+               : bez_dlugosci;
+  }
 
   Format_obiektow() = default;
   virtual ~Format_obiektow();
@@ -59,7 +73,9 @@ class Format_obiektow {
   // Label match: takes one character unseen, then up to max_tekst characters before the next
   // ">". Returns 1 and takes the ">" when they equal etykieta; otherwise returns 0 with the
   // read position where it was (on a stream that cannot seek back, the stream fails instead).
-  static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta);
+  static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta) {
+    return Odtworz_etykiete(plik_we, etykieta, Dlugosc_etykiety(etykieta));
+  }
   // Value text: up to max_tekst characters before the next "<", without a final newline. The
   // text belongs to the caller. When memory is short: null, and the stream is marked bad.
   static std::unique_ptr<char[]> Odtworz_nazwe(std::istream& plik_we);
@@ -99,7 +115,9 @@ class Format_obiektow {
   // Odtworz_ID reads it) when the label matches; otherwise 0 with nothing taken and obiekt_ID
   // unchanged.
   static int Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta,
-                                   std::int16_t& obiekt_ID);
+                                   std::int16_t& obiekt_ID) {
+    return Odtworz_etykiete_i_ID(plik_we, etykieta, Dlugosc_etykiety(etykieta), obiekt_ID);
+  }
   // An attribute section of ile words: the attribute marker, not looked at; each word into its
   // field of pola, as Odtworz_slowo puts it (at most rozmiar - 1 characters); the line end.
   static void Odtworz_slowa(std::istream& plik_we, char* const* pola, int ile, int rozmiar);
@@ -116,6 +134,12 @@ class Format_obiektow {
   static void Pomin_nazwe_klasy(std::istream& plik_we);
   // A value text read as a decimal, as Na_liczbe converts it.
   static std::int16_t Odtworz_dziesietna(std::istream& plik_we);
+
+  // The label readers above, told the label's length (Dlugosc_etykiety) beside it.
+  static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta,
+                                       std::size_t dlugosc);
+  static int Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta, std::size_t dlugosc,
+                                   std::int16_t& obiekt_ID);
 
  private:
   // The decimal text of liczba in pom, which it returns.
