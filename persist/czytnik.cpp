@@ -2,7 +2,7 @@
 // buffer's own operations wherever the get area ends.
 #include "czytnik.h"
 
-namespace czytnik_fallback {
+namespace po_znaku {
 
 namespace {
 
@@ -38,15 +38,15 @@ class Kursor {
   int Nastepny() { return Koniec(Pobierz()) ? Znaki::eof() : Podglad(); }  // snextc
   // Hands the read position to the buffer.
   void Oddaj() {
-    if (biezacy != poczatek) Obszar::Przesun(bufor, biezacy - poczatek);
+    if (biezacy != poczatek) czytnik_szczegoly::Obszar::Przesun(bufor, biezacy - poczatek);
     poczatek = biezacy;
   }
   std::streambuf* Bufor() { return bufor; }
 
  private:
   void Wez() {
-    poczatek = biezacy = Obszar::Biezacy(bufor);
-    koniec = Obszar::Koniec(bufor);
+    poczatek = biezacy = czytnik_szczegoly::Obszar::Biezacy(bufor);
+    koniec = czytnik_szczegoly::Obszar::Koniec(bufor);
   }
 
   std::streambuf* bufor;
@@ -72,7 +72,7 @@ int Podglad_tekstu(std::istream& plik_we, Kursor& kursor, int dlugosc) {
 // Goes back over the pobrane characters that the kursor took for a label that did not match.
 std::int16_t Wroc(std::istream& plik_we, Kursor& kursor, std::streamsize pobrane) {
   kursor.Oddaj();
-  return czytnik_fallback::Cofnij(plik_we, pobrane);
+  return po_znaku::Cofnij(plik_we, pobrane);
 }
 
 }  // namespace
@@ -213,4 +213,4 @@ int Liczba(std::istream& plik_we, std::int16_t& liczba) {
   return przeczytana.Cyfry() && przeczytana.Wynik(liczba);
 }
 
-}  // namespace czytnik_fallback
+}  // namespace po_znaku

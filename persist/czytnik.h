@@ -19,7 +19,7 @@
 // area ends, and sets the stream's state. Out of line, and given the stream alone, so that a
 // Czytnik never leaves the registers of the function that reads with it. Marked cold: a file as
 // the writer writes it reaches them only at the ends of the get area.
-namespace czytnik_fallback {
+namespace po_znaku {
 [[gnu::cold]] int Znak(std::istream& plik_we);
 [[gnu::cold]] std::int16_t Etykieta(std::istream& plik_we, const char* etykieta);
 [[gnu::cold]] void Tekst(std::istream& plik_we, char* tekst);
@@ -28,7 +28,7 @@ namespace czytnik_fallback {
 [[gnu::cold]] int Liczba(std::istream& plik_we, std::int16_t& liczba);
 // A label that did not match in the get area: the pobrane characters taken for it go back.
 [[gnu::cold]] std::int16_t Cofnij(std::istream& plik_we, std::streamsize pobrane);
-}  // namespace czytnik_fallback
+}  // namespace po_znaku
 
 // Reads the tokens of an object file from one input stream, for as long as it lives; every
 // reader of the framework reads through it, so each token is read in this one place. Points to
@@ -98,8 +98,8 @@ class Czytnik {
   // "<" or after max_tekst characters); otherwise null.
   const char* Koniec_tekstu() const;
   // Runs a fallback with the read position handed to the buffer, and takes the get area again.
-  template <class Fallback>
-  auto Przez_bufor(Fallback fallback);
+  template <class Czytaj_po_znaku>
+  auto Przez_bufor(Czytaj_po_znaku czytaj);
 
   void Oddaj();  // hands the read position to the buffer
   void Wez();    // takes the buffer's get area, and the stream's state
@@ -157,7 +157,7 @@ class Liczba_dziesietna {
   bool cyfry = false;
 };
 
-namespace czytnik_fallback {
+namespace czytnik_szczegoly {
 // Whether the dlugosc characters at a and at b are equal. Labels are short: they are compared
 // with two loads of 2, 4 or 8 characters from each end, overlapping, which for a label length
 // known to the compiler leaves a few instructions and no call.
@@ -189,18 +189,18 @@ class Obszar : public std::streambuf {
     (bufor->*&Obszar::gbump)(static_cast<int>(ile));
   }
 };
-}  // namespace czytnik_fallback
+}  // namespace czytnik_szczegoly
 
 inline Czytnik::Czytnik(std::istream& _plik_we) : plik_we(_plik_we), dobry(_plik_we.good()) {
   if (dobry) {
     bufor = plik_we.rdbuf();
-    poczatek = biezacy = czytnik_fallback::Obszar::Biezacy(bufor);
-    koniec = czytnik_fallback::Obszar::Koniec(bufor);
+    poczatek = biezacy = czytnik_szczegoly::Obszar::Biezacy(bufor);
+    koniec = czytnik_szczegoly::Obszar::Koniec(bufor);
   }
 }
 
 inline void Czytnik::Oddaj() {
-  if (biezacy != poczatek) czytnik_fallback::Obszar::Przesun(bufor, biezacy - poczatek);
+  if (biezacy != poczatek) czytnik_szczegoly::Obszar::Przesun(bufor, biezacy - poczatek);
   poczatek = biezacy;
 }
 
@@ -208,22 +208,22 @@ inline void Czytnik::Wez() {
   // The fallbacks only ever make the state worse: a stream that was not good stays so.
   dobry = dobry && plik_we.good();
   if (dobry) {
-    poczatek = biezacy = czytnik_fallback::Obszar::Biezacy(bufor);
-    koniec = czytnik_fallback::Obszar::Koniec(bufor);
+    poczatek = biezacy = czytnik_szczegoly::Obszar::Biezacy(bufor);
+    koniec = czytnik_szczegoly::Obszar::Koniec(bufor);
   }
 }
 
-template <class Fallback>
-inline auto Czytnik::Przez_bufor(Fallback fallback) {
+template <class Czytaj_po_znaku>
+inline auto Czytnik::Przez_bufor(Czytaj_po_znaku czytaj) {
   Oddaj();
-  const auto wynik = fallback();
+  const auto wynik = czytaj();
   Wez();
   return wynik;
 }
 
 inline int Czytnik::Znak() {
   if (dobry && biezacy < koniec) return Znaki::to_int_type(*biezacy++);
-  return Przez_bufor([this] { return czytnik_fallback::Znak(plik_we); });
+  return Przez_bufor([this] { return po_znaku::Znak(plik_we); });
 }
 
 inline std::int16_t Czytnik::Etykieta(const char* etykieta, std::size_t dlugosc) {
@@ -232,15 +232,14 @@ inline std::int16_t Czytnik::Etykieta(const char* etykieta, std::size_t dlugosc)
   // max_tekst characters or more, or one that holds a ">", is never decided here.
   if (dobry && dlugosc != Format_obiektow::bez_dlugosci &&
       koniec - biezacy > static_cast<std::ptrdiff_t>(dlugosc) + 1 &&
-      czytnik_fallback::Rowne(biezacy + 1, etykieta, dlugosc)) {
+      czytnik_szczegoly::Rowne(biezacy + 1, etykieta, dlugosc)) {
     const bool zgodna = biezacy[dlugosc + 1] == '>';
     biezacy += dlugosc + 2;
     if (zgodna) return 1;
-    return Przez_bufor([&] {
-      return czytnik_fallback::Cofnij(plik_we, static_cast<std::streamsize>(dlugosc) + 2);
-    });
+    return Przez_bufor(
+        [&] { return po_znaku::Cofnij(plik_we, static_cast<std::streamsize>(dlugosc) + 2); });
   }
-  return Przez_bufor([&] { return czytnik_fallback::Etykieta(plik_we, etykieta); });
+  return Przez_bufor([&] { return po_znaku::Etykieta(plik_we, etykieta); });
 }
 
 inline const char* Czytnik::Koniec_tekstu() const {
@@ -262,7 +261,7 @@ inline void Czytnik::Tekst(char* tekst) {
     }
   }
   Przez_bufor([&] {
-    czytnik_fallback::Tekst(plik_we, tekst);
+    po_znaku::Tekst(plik_we, tekst);
     return 0;
   });
 }
@@ -294,7 +293,7 @@ inline std::int16_t Czytnik::Dziesietna() {
       return liczba.Wynik(wynik) ? wynik : std::int16_t{-1};
     }
   }
-  return Przez_bufor([this] { return czytnik_fallback::Dziesietna(plik_we); });
+  return Przez_bufor([this] { return po_znaku::Dziesietna(plik_we); });
 }
 
 inline std::int16_t Czytnik::ID() {
@@ -318,7 +317,7 @@ inline void Czytnik::Slowo(char* pole, int rozmiar) {
     }
   }
   Przez_bufor([&] {
-    czytnik_fallback::Slowo(plik_we, pole, rozmiar);
+    po_znaku::Slowo(plik_we, pole, rozmiar);
     return 0;
   });
 }
@@ -335,7 +334,7 @@ inline int Czytnik::Liczba(std::int16_t& liczba) {
     // Without digits nothing is read, and reading goes on from where the attempt stopped.
     return przeczytana.Cyfry() && przeczytana.Wynik(liczba);
   }
-  return Przez_bufor([&] { return czytnik_fallback::Liczba(plik_we, liczba); });
+  return Przez_bufor([&] { return po_znaku::Liczba(plik_we, liczba); });
 }
 
 #endif
