@@ -123,8 +123,8 @@ std::int16_t Etykieta(std::istream& plik_we, const char* etykieta) {
     if (tekst_etykiety && wczytane == potrzebne) {
       if (ostatni == '>') return 1;
     } else if (tekst_etykiety && wczytane == potrzebne - 1) {
-      plik_we.setstate(std::ios::eofbit |
-                       std::ios::failbit);  // the end of input where the ">" stands
+      // The end of input where the ">" stands.
+      plik_we.setstate(std::ios::eofbit | std::ios::failbit);
       return 1;
     }
     return Wroc(plik_we, kursor, pobrane);
