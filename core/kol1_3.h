@@ -28,7 +28,7 @@ class TKol0 : public PDC_Obiekt {
 // collection (Kod_klasy::Kolekcja). Owns its elements in that Usun, _Usun and Usun_kolekcje
 // delete them; the destructor releases neither the elements nor the array. Every insertion is
 // Zmien(1) followed by Wstaw. The array has room for at least what the last successful Zmien
-// asked for; it grows geometrically, so that n insertions cost O(n) resizes in all, and
+// asked for; it grows geometrically, so that n insertions resize it O(log n) times, and
 // Zmien(0) gives back the spare room. A slot may hold null; removal then deletes nothing. Not
 // copyable.
 template <class T>
