@@ -45,17 +45,11 @@ void Format_pozycji::Zachowaj_powiazania(std::ostream& plik_wy) {
 }
 
 void Format_pozycji::Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) {
-  // Each link as written is read at once; anything else token by token.
   std::int16_t obiekt_ID;
-  if (Odtworz_powiazanie(plik_we, Etykieta::Tytul, obiekt_ID)) {
+  if (Odtworz_etykiete_i_ID(plik_we, Etykieta::Tytul, obiekt_ID)) {
     pdc_obiekt->Nadaj_tytul(Obiekt_klasy<TTytul>(tablica_obiektow, obiekt_ID));
-  } else if (Odtworz_etykiete(plik_we, Etykieta::Tytul)) {
-    pdc_obiekt->Nadaj_tytul(Obiekt_klasy<TTytul>(tablica_obiektow, Odtworz_ID(plik_we)));
   }
-  if (Odtworz_powiazanie(plik_we, Etykieta::Wypozyczenie, obiekt_ID)) {
+  if (Odtworz_etykiete_i_ID(plik_we, Etykieta::Wypozyczenie, obiekt_ID)) {
     pdc_obiekt->Nadaj_wypozyczenie(Obiekt_klasy<TWypozyczenie>(tablica_obiektow, obiekt_ID));
-  } else if (Odtworz_etykiete(plik_we, Etykieta::Wypozyczenie)) {
-    pdc_obiekt->Nadaj_wypozyczenie(
-        Obiekt_klasy<TWypozyczenie>(tablica_obiektow, Odtworz_ID(plik_we)));
   }
 }

@@ -5,17 +5,8 @@
 #include <iosfwd>
 
 #include "form_pdc.h"
+#include "stale_katalogu.h"  // the class name and the link labels
 #include "tpoz3.h"
-
-// Class name and link labels of a copy's definition. Files already written are read back by
-// them: they must not change.
-namespace Nazwa_klasy {
-constexpr const char* Pozycja = "TPozycja";
-}  // namespace Nazwa_klasy
-namespace Etykieta {
-constexpr const char* Tytul = "TTytul";
-constexpr const char* Wypozyczenie = "TWypozyczenie";
-}  // namespace Etykieta
 
 // A copy's definition holds its number and, as IDs, its title and its loan (-1 for none).
 // On reading, a link is resolved through the table, and only to an object of the class the

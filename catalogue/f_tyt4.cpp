@@ -23,10 +23,5 @@ void Format_tytulu::Zachowaj_atrybuty(std::ostream& plik_wy) {
 
 void Format_tytulu::Odtworz_atrybuty(std::istream& plik_we) {
   char* const pola[] = {pdc_obiekt->nazwa, pdc_obiekt->autor, pdc_obiekt->ISBN};
-  if (Odtworz_slowa(plik_we, pola, 3, dl)) return;  // the section as written, at once
-  Odtworz_znak(plik_we);  // the attribute marker, not looked at
-  Odtworz_slowo(plik_we, pdc_obiekt->nazwa, dl);
-  Odtworz_slowo(plik_we, pdc_obiekt->autor, dl);
-  Odtworz_slowo(plik_we, pdc_obiekt->ISBN, dl);
-  Odtworz_znak(plik_we);  // the line end after the ISBN
+  Odtworz_slowa(plik_we, pola, 3, dl);
 }

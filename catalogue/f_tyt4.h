@@ -5,13 +5,8 @@
 #include <iosfwd>
 
 #include "form_pdc.h"
+#include "stale_katalogu.h"  // the class name
 #include "ttytul4.h"
-
-// Class name of a title's definition. Files already written are read back by it: it must not
-// change.
-namespace Nazwa_klasy {
-constexpr const char* Tytul = "TTytul";
-}  // namespace Nazwa_klasy
 
 // A title's definition holds its three texts, one per line. The links to its copy and
 // reservation collections are not written. A text that would not read back intact (empty,

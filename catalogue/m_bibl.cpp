@@ -7,6 +7,7 @@
 #include "f_poz.h"
 #include "f_tyt4.h"
 #include "form_tob.h"
+#include "stale_katalogu.h"
 #include "tab_ob.h"
 #include "tpoz3.h"
 #include "ttytul4.h"
@@ -32,21 +33,21 @@ Mapa_bibl::Mapa_bibl(TKol1<TTytul>& _zasoby, TKol1<TPozycja>& _pozycje,
     : zasoby(_zasoby), pozycje(_pozycje), rezerwacje(_rezerwacje) {
   // Dodaj_format files a format only at the next free position, so after a failure the later
   // formats are refused too and no format ever stands at another class's code.
-  Dodaj_format(new (std::nothrow) Format_tablicy_obiektow, 0);
-  Dodaj_format(new (std::nothrow) Format_kolekcji, 1);
-  Dodaj_format(new (std::nothrow) Format_tytulu, 2);
-  Dodaj_format(new (std::nothrow) Format_pozycji, 3);
+  Dodaj_format(new (std::nothrow) Format_tablicy_obiektow, Kod_klasy::Tablica_obiektow);
+  Dodaj_format(new (std::nothrow) Format_kolekcji, Kod_klasy::Kolekcja);
+  Dodaj_format(new (std::nothrow) Format_tytulu, Kod_klasy::Tytul);
+  Dodaj_format(new (std::nothrow) Format_pozycji, Kod_klasy::Pozycja);
 }
 
 Mapa_bibl::~Mapa_bibl() = default;
 
-std::int16_t Mapa_bibl::Kod_klasy_tablicy() const { return 0; }
+std::int16_t Mapa_bibl::Kod_klasy_tablicy() const { return Kod_klasy::Tablica_obiektow; }
 
 void Mapa_bibl::Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
                                Tablica_obiektow* _tablica_obiektow) {
   PDC_Obiekt* pdc_obiekt = nullptr;
   switch (kod_klasy) {
-    case 1:
+    case Kod_klasy::Kolekcja:
       if (k1 == nullptr) {
         k1 = &zasoby;
         pdc_obiekt = k1;
@@ -55,11 +56,11 @@ void Mapa_bibl::Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
         pdc_obiekt = k2;
       }
       break;
-    case 2:
+    case Kod_klasy::Tytul:
       pdc_obiekt = Wstaw_na_poczatek(
           zasoby, new (std::nothrow) TTytul("", "", "", &pozycje, &rezerwacje));
       break;
-    case 3:
+    case Kod_klasy::Pozycja:
       pdc_obiekt = Wstaw_na_poczatek(pozycje, new (std::nothrow) TPozycja(0, nullptr, nullptr));
       break;
     default:

@@ -11,12 +11,12 @@ class TPozycja;
 class TRezerwacja;
 class TTytul;
 
-// Class codes of the system, each the position of its format in the map:
-//   0  the table section       Format_tablicy_obiektow
-//   1  every collection        Format_kolekcji
-//   2  TTytul                  Format_tytulu
-//   3  TPozycja                Format_pozycji
-// TWypozyczenie (4), TRezerwacja (5) and TDane_klienta (6) have no format and are not saved.
+// Each format stands at its class's code (Kod_klasy, in stale_pliku.h and stale_katalogu.h):
+//   Tablica_obiektow  the table section   Format_tablicy_obiektow
+//   Kolekcja          every collection    Format_kolekcji
+//   Tytul             TTytul              Format_tytulu
+//   Pozycja           TPozycja            Format_pozycji
+// TWypozyczenie, TRezerwacja and TDane_klienta have no format and are not saved.
 //
 // On loading, a file's collections are bound to the catalogue's registers and every title and
 // copy is created in them: the first collection entry of a load is the title register, every
@@ -32,10 +32,11 @@ class Mapa_bibl : public Mapa_klas {
 
   std::int16_t Kod_klasy_tablicy() const override;
 
-  // Code 1: binds the entry to a register, which takes ID_obiektu and is registered under it.
-  // Codes 2 and 3: an empty title or copy, given ID_obiektu, put at position 0 of its register
-  // and registered under ID_obiektu. An object that cannot be created or put into its register
-  // is not made at all, and the table is told (Zglos_brak_obiektu). Every other code: nothing.
+  // A collection's code: binds the entry to a register, which takes ID_obiektu and is
+  // registered under it. A title's or a copy's: an empty title or copy, given ID_obiektu, put
+  // at position 0 of its register and registered under ID_obiektu. An object that cannot be
+  // created or put into its register is not made at all, and the table is told
+  // (Zglos_brak_obiektu). Every other code: nothing.
   void Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
                       Tablica_obiektow* _tablica_obiektow) override;
 

@@ -7,6 +7,7 @@
 
 #include "kol1_3.h"
 #include "pdc_ob.h"
+#include "stale_katalogu.h"
 #include "ttytul4.h"
 
 class TPozycja;
@@ -37,7 +38,7 @@ class TDane_klienta : public PDC_Obiekt {
 
   // A code of its own, clear of the codes 0 to 3 that the catalogue class map files formats
   // under; no class map holds a format for it.
-  std::int16_t Podaj_kod_klasy() const override { return 6; }
+  std::int16_t Podaj_kod_klasy() const override { return Kod_klasy::Dane_klienta; }
 
  private:
   friend std::ostream& operator<<(std::ostream& a, const TDane_klienta& k);

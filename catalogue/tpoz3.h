@@ -6,6 +6,7 @@
 #include <iosfwd>
 
 #include "pdc_ob.h"
+#include "stale_katalogu.h"
 
 class TTytul;
 class TWypozyczenie;
@@ -23,7 +24,7 @@ class TPozycja : public PDC_Obiekt {
   void Nadaj_wypozyczenie(TWypozyczenie* _wypozyczenie) { wypozyczenie = _wypozyczenie; }
   void Nadaj_numer(std::int16_t _numer) { Numer = _numer; }
 
-  std::int16_t Podaj_kod_klasy() const override { return 3; }
+  std::int16_t Podaj_kod_klasy() const override { return Kod_klasy::Pozycja; }
 
  private:
   std::int16_t Numer;

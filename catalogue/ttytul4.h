@@ -8,6 +8,7 @@
 
 #include "kol1_3.h"
 #include "pdc_ob.h"
+#include "stale_katalogu.h"
 
 class TPozycja;
 class TRezerwacja;
@@ -41,7 +42,7 @@ class TTytul : public PDC_Obiekt {
   // at the number alone, whatever title the copy belongs to; silent when nothing is found.
   void Usun_pozycje(std::int16_t _numer);
 
-  std::int16_t Podaj_kod_klasy() const override { return 2; }
+  std::int16_t Podaj_kod_klasy() const override { return Kod_klasy::Tytul; }
 
   const char* Podaj_nazwe() const { return nazwa; }
   const char* Podaj_autora() const { return autor; }

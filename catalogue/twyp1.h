@@ -6,6 +6,7 @@
 #include <iosfwd>
 
 #include "pdc_ob.h"
+#include "stale_katalogu.h"
 
 class TDane_klienta;
 class TPozycja;
@@ -23,7 +24,7 @@ class TWypozyczenie : public PDC_Obiekt {
 
   // A code of its own, clear of the codes 0 to 3 that the catalogue class map files formats
   // under; no class map holds a format for it.
-  std::int16_t Podaj_kod_klasy() const override { return 4; }
+  std::int16_t Podaj_kod_klasy() const override { return Kod_klasy::Wypozyczenie; }
 
  private:
   TPozycja* pozycja;

@@ -11,6 +11,7 @@
 
 #include "konsola.h"
 #include "pdc_ob.h"
+#include "stale_pliku.h"
 
 // What every collection is, whatever its element type: a persistent object with an element
 // count. Code that holds a collection only as a PDC_Obiekt pointer reaches the count through
@@ -26,11 +27,13 @@ class TKol0 : public PDC_Obiekt {
   std::int16_t ile = 0;  // elements in use: elem[0] ... elem[ile-1]
 };
 
-// A persistent collection of pointers to T, in a meaningful order, with class code 1.
-// Owns its elements in that Usun, _Usun and Usun_kolekcje delete them; the destructor releases
-// neither the elements nor the array. The array never holds spare room: every insertion is
-// Zmien(1) followed by Wstaw, so it holds exactly what the last successful Zmien asked for.
-// A slot may hold null; removal then deletes nothing. Not copyable.
+// A persistent collection of pointers to T, in a meaningful order, with the class code of every
+// collection (Kod_klasy::Kolekcja). Owns its elements in that Usun, _Usun and Usun_kolekcje
+// delete them; the destructor releases neither the elements nor the array. Every insertion is
+// Zmien(1) followed by Wstaw. The array has room for at least what the last successful Zmien
+// asked for; it grows geometrically, so that n insertions resize it O(log n) times, and
+// Zmien(0) gives back the spare room. A slot may hold null; removal then deletes nothing. Not
+// copyable.
 template <class T>
 class TKol1 : public TKol0 {
  public:
@@ -46,9 +49,9 @@ class TKol1 : public TKol0 {
   // 1 when p is null, else 0.
   int Pusty(T** p) const { return p == nullptr; }
 
-  // Resizes the array to ile + delta pointers, keeping the elements. 1 on success; 0 with the
-  // collection unchanged when memory is short, delta is negative or ile + delta is outside
-  // 1 ... max_ile (so the count can never wrap).
+  // Makes the array hold room for ile + delta pointers, keeping the elements; Zmien(0) shrinks
+  // it to exactly ile. 1 on success; 0 with the collection unchanged when memory is short,
+  // delta is negative or ile + delta is outside 1 ... max_ile (so the count can never wrap).
   int Zmien(int delta);
 
   // 1 when 0 <= ktory < ile.
@@ -73,7 +76,7 @@ class TKol1 : public TKol0 {
   // returns null and leaves ktory as the caller gave it.
   virtual T* Szukaj(Predykat p, int& ktory, void* b);
 
-  std::int16_t Podaj_kod_klasy() const override { return 1; }
+  std::int16_t Podaj_kod_klasy() const override { return Kod_klasy::Kolekcja; }
 
   int Ma_pusty_element() const override;
 
@@ -86,15 +89,34 @@ class TKol1 : public TKol0 {
 
  protected:
   T** elem = nullptr;
+
+ private:
+  // Resizes the array to rozmiar pointers; 0 with nothing changed when memory is short.
+  int Przydziel(int rozmiar);
+
+  int pojemnosc = 0;  // pointers the array has room for, at least ile; 0 while elem is null
 };
 
 template <class T>
 int TKol1<T>::Zmien(int delta) {
   const long nowy_rozmiar = static_cast<long>(ile) + delta;
   if (delta < 0 || nowy_rozmiar < 1 || nowy_rozmiar > max_ile) return 0;
-  void* nowa = std::realloc(elem, static_cast<std::size_t>(nowy_rozmiar) * sizeof(T*));
+  const int rozmiar = static_cast<int>(nowy_rozmiar);
+  if (delta == 0) return rozmiar == pojemnosc || Przydziel(rozmiar);
+  if (rozmiar <= pojemnosc) return 1;
+  // Twice what the array holds (8 pointers at first), so that one-by-one insertions resize it
+  // O(log n) times; when that much cannot be had, exactly what was asked for, as a resize to
+  // it would.
+  const int zapas = pojemnosc == 0 ? 8 : pojemnosc <= max_ile / 2 ? 2 * pojemnosc : max_ile;
+  return (zapas > rozmiar && Przydziel(zapas)) || Przydziel(rozmiar);
+}
+
+template <class T>
+int TKol1<T>::Przydziel(int rozmiar) {
+  void* nowa = std::realloc(elem, static_cast<std::size_t>(rozmiar) * sizeof(T*));
   if (nowa == nullptr) return 0;
   elem = static_cast<T**>(nowa);
+  pojemnosc = rozmiar;
   return 1;
 }
 
@@ -135,6 +157,7 @@ void TKol1<T>::Usun_kolekcje() {
   for (int i = ile - 1; i >= 0; --i) delete elem[i];
   std::free(elem);
   elem = nullptr;
+  pojemnosc = 0;
   ile = 0;
 }
 

@@ -3,30 +3,16 @@
 #ifndef FORM_OB_H
 #define FORM_OB_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <type_traits>
 
+#include "stale_pliku.h"  // the label texts and class names
+
 class Tablica_obiektow;
-
-// Label texts and class names of the object file. Files already written are read back by them:
-// they must not change.
-namespace Etykieta {
-constexpr const char* Definicja_obiektu = "Definicja_obiektu";
-constexpr const char* Koniec_definicji = "\\Definicja_obiektu";
-constexpr const char* Nazwa_klasy = "Nazwa_klasy";
-constexpr const char* Tablica_obiektow = "Tablica_obiektow";
-constexpr const char* Koniec_tablicy = "\\Tablica_obiektow";
-constexpr const char* Kod_klasy = "Kod_klasy";
-constexpr const char* Obiekt_ID = "Obiekt_ID";
-constexpr const char* Id = "id";
-}  // namespace Etykieta
-
-namespace Nazwa_klasy {
-constexpr const char* Tablica_obiektow = "Tablica_obiektow";
-constexpr const char* Kolekcja = "TKol1";  // every collection, whatever its element type
-}  // namespace Nazwa_klasy
 
 namespace pdc_szczegoly {
 // Whether every value of T is a signed 16-bit value, so that a writer of 16-bit numbers takes
@@ -52,6 +38,18 @@ class Format_obiektow {
  public:
   // Longest label or value text that is read in one piece; the rest stays in the stream.
   static constexpr int max_tekst = 79;
+  // What a label reader is told of its label beside the text: its length when a match can be
+  // decided on its characters alone (shorter than max_tekst, with no ">"), otherwise
+  // bez_dlugosci. Inline, so that for a label known where a reader is called this is known to
+  // the compiler, and the reader neither measures nor searches the label.
+  static constexpr std::size_t bez_dlugosci = static_cast<std::size_t>(-1);
+  static std::size_t Dlugosc_etykiety(const char* etykieta) {
+    const std::size_t dlugosc = std::strlen(etykieta);
+    return dlugosc < static_cast<std::size_t>(max_tekst) &&
+                   std::memchr(etykieta, '>', dlugosc) == nullptr
+               ? dlugosc
+               : bez_dlugosci;
+  }
 
   Format_obiektow() = default;
   virtual ~Format_obiektow();
@@ -91,10 +89,15 @@ class Format_obiektow {
   static void Zachowaj_poczatek_def(std::ostream& plik_wy);
   static void Zachowaj_koniec_def(std::ostream& plik_wy);
 
+  // The readers. Each token of the file has one reader (Czytnik, persist/czytnik.h); these
+  // read one token or one stretch of tokens with it.
+  //
   // Label match: takes one character unseen, then up to max_tekst characters before the next
   // ">". Returns 1 and takes the ">" when they equal etykieta; otherwise returns 0 with the
   // read position where it was (on a stream that cannot seek back, the stream fails instead).
-  static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta);
+  static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta) {
+    return Odtworz_etykiete(plik_we, etykieta, Dlugosc_etykiety(etykieta));
+  }
   // Value text: up to max_tekst characters before the next "<", without a final newline. The
   // text belongs to the caller. When memory is short: null, and the stream is marked bad.
   static std::unique_ptr<char[]> Odtworz_nazwe(std::istream& plik_we);
@@ -139,28 +142,21 @@ class Format_obiektow {
   // A line end: a newline and a flush.
   static void Zachowaj_koniec_wiersza(std::ostream& plik_wy);
 
-  // The head of a definition as the writer writes it, read at once where the stream buffer's
-  // get area holds it whole: the frame line, the class-name line and an object ID line with
-  // its "<id>", up to the "<" after the ID. Returns 1 with the ID, having taken exactly what
-  // Odtworz_poczatek_def, Pomin_nazwe_klasy, the object ID line's label and Odtworz_ID would
-  // take; otherwise 0, with nothing taken, and those are to be read one by one.
+  // The head of an object's definition: the frame line, the class-name line (its name not
+  // wanted) and the object ID line, as Odtworz_poczatek_def, Pomin_nazwe_klasy and
+  // Odtworz_etykiete_i_ID with "Obiekt_ID" read them. Returns 1 with the ID when the object ID
+  // line is there; otherwise 0 with obiekt_ID unchanged.
   static int Odtworz_poczatek_z_ID(std::istream& plik_we, std::int16_t& obiekt_ID);
-  // An entry of the table section as the writer writes it ("<Kod_klasy>", a class code other
-  // than -1, "<Obiekt_ID><id>" and an ID), read at once where the get area holds it whole, as
-  // the head of a definition is. Returns 1 with the code and the ID; otherwise 0, with nothing
-  // taken.
-  static int Odtworz_wpis_tablicy(std::istream& plik_we, std::int16_t& kod_klasy,
-                                  std::int16_t& obiekt_ID);
-  // A link as the writer writes it ("<etykieta><id>" and an ID), read at once where the get
-  // area holds it whole. Returns 1 with the ID, having taken what Odtworz_etykiete and then
-  // Odtworz_ID would take; otherwise 0, with nothing taken.
-  static int Odtworz_powiazanie(std::istream& plik_we, const char* etykieta, std::int16_t& obiekt_ID);
-  // An attribute section of ile words (the marker, the words, the line end), read at once
-  // where the get area holds it whole: each word goes into its field of pola as Odtworz_slowo
-  // would put it (at most rozmiar - 1 characters). Returns 1, having taken what Odtworz_znak,
-  // ile calls of Odtworz_slowo and Odtworz_znak would take; otherwise 0, with nothing taken
-  // and the fields unchanged.
-  static int Odtworz_slowa(std::istream& plik_we, char* const* pola, int ile, int rozmiar);
+  // An optional line of a label and an ID value, such as a link: returns 1 with the ID (as
+  // Odtworz_ID reads it) when the label matches; otherwise 0 with nothing taken and obiekt_ID
+  // unchanged.
+  static int Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta,
+                                   std::int16_t& obiekt_ID) {
+    return Odtworz_etykiete_i_ID(plik_we, etykieta, Dlugosc_etykiety(etykieta), obiekt_ID);
+  }
+  // An attribute section of ile words: the attribute marker, not looked at; each word into its
+  // field of pola, as Odtworz_slowo puts it (at most rozmiar - 1 characters); the line end.
+  static void Odtworz_slowa(std::istream& plik_we, char* const* pola, int ile, int rozmiar);
 
   // Takes one character, as istream::get does (at the end of input the stream fails).
   static int Odtworz_znak(std::istream& plik_we);
@@ -175,9 +171,13 @@ class Format_obiektow {
   // A value text read as a decimal, as Na_liczbe converts it.
   static std::int16_t Odtworz_dziesietna(std::istream& plik_we);
 
+  // The label readers above, told the label's length (Dlugosc_etykiety) beside it.
+  static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta,
+                                       std::size_t dlugosc);
+  static int Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta, std::size_t dlugosc,
+                                   std::int16_t& obiekt_ID);
+
  private:
-  // Reads a value text into tekst, which holds max_tekst characters and a terminator.
-  static void Odtworz_tekst(std::istream& plik_we, char* tekst);
   // The decimal text of liczba in pom, which it returns.
   static char* Na_tekst(std::int16_t liczba, char (&pom)[max_tekst + 1]);
 };

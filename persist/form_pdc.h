@@ -57,14 +57,10 @@ template <class PDC_Typ>
 void Format_PDC_obiektow<PDC_Typ>::Odtworz(std::istream& plik_we,
                                           Tablica_obiektow* tablica_obiektow) {
   if (pdc_obiekt == nullptr) return;
-  std::int16_t obiekt_ID;
-  if (Odtworz_poczatek_z_ID(plik_we, obiekt_ID)) {  // a head as the writer writes it, at once
-    pdc_obiekt->Nadaj_obiekt_ID(obiekt_ID);
-  } else {
-    Odtworz_poczatek_def(plik_we);
-    Pomin_nazwe_klasy(plik_we);  // the class is known from the table section
-    Odtworz_obiekt_ID(plik_we);
-  }
+  // The frame, the class name (not wanted: the class is known from the table section) and the
+  // object ID line, in one read.
+  std::int16_t obiekt_ID = 0;
+  if (Odtworz_poczatek_z_ID(plik_we, obiekt_ID)) pdc_obiekt->Nadaj_obiekt_ID(obiekt_ID);
   this->Odtworz_atrybuty(plik_we);
   this->Odtworz_powiazania(plik_we, tablica_obiektow);
   Odtworz_koniec_def(plik_we);
@@ -83,7 +79,9 @@ void Format_PDC_obiektow<PDC_Typ>::Zachowaj_obiekt_ID(std::ostream& plik_wy) {
 
 template <class PDC_Typ>
 void Format_PDC_obiektow<PDC_Typ>::Odtworz_obiekt_ID(std::istream& plik_we) {
-  if (Odtworz_etykiete(plik_we, Etykieta::Obiekt_ID)) pdc_obiekt->Nadaj_obiekt_ID(Odtworz_ID(plik_we));
+  std::int16_t obiekt_ID = 0;
+  if (Odtworz_etykiete_i_ID(plik_we, Etykieta::Obiekt_ID, obiekt_ID))
+    pdc_obiekt->Nadaj_obiekt_ID(obiekt_ID);
 }
 
 #endif

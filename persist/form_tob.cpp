@@ -4,9 +4,20 @@
 #include <istream>
 #include <ostream>
 
+#include "czytnik.h"
 #include "mapa_kl.h"
 #include "pdc_ob.h"
 #include "tab_ob.h"
+
+namespace {
+
+// The class code that opens an entry, or -1 (nothing taken) when the label "Kod_klasy" is not
+// there.
+std::int16_t Kod_klasy_wpisu(Czytnik& czytnik) {
+  return czytnik.Etykieta(Etykieta::Kod_klasy) ? czytnik.Dziesietna() : std::int16_t{-1};
+}
+
+}  // namespace
 
 void Format_tablicy_obiektow::Zachowaj(std::ostream& plik_wy) {
   Zachowaj_poczatek_def(plik_wy);
@@ -78,21 +89,20 @@ void Format_tablicy_obiektow::Odtworz_ID_obiektow(std::istream& plik_we,
   tablica_obiektow = _tablica_obiektow;
   if (tablica_obiektow == nullptr) return;
   Mapa_klas* mapa_klas = tablica_obiektow->Podaj_mape_klas();
+  // One read position for the whole list: the class map, called between the entries, does not
+  // read from the stream. Every entry read takes at least its "Kod_klasy" label, so the loop
+  // ends with the input.
+  Czytnik czytnik(plik_we);
   for (;;) {
-    // Every entry read takes at least its "Kod_klasy" label, so the loop ends with the input.
-    std::int16_t kod_klasy;
-    std::int16_t id_obiektu;
-    if (!Odtworz_wpis_tablicy(plik_we, kod_klasy, id_obiektu)) {  // an entry as written, at once
-      kod_klasy = Odtworz_kod_klasy(plik_we);
-      if (kod_klasy == -1) break;
-      Odtworz_etykiete(plik_we, Etykieta::Obiekt_ID);
-      id_obiektu = Odtworz_ID(plik_we);
-    }
+    const std::int16_t kod_klasy = Kod_klasy_wpisu(czytnik);
+    if (kod_klasy == -1) break;
+    czytnik.Etykieta(Etykieta::Obiekt_ID);  // not checked
+    const std::int16_t id_obiektu = czytnik.ID();
     if (mapa_klas != nullptr) mapa_klas->Odtworz_obiekt(id_obiektu, kod_klasy, tablica_obiektow);
   }
 }
 
 std::int16_t Format_tablicy_obiektow::Odtworz_kod_klasy(std::istream& plik_we) {
-  if (!Odtworz_etykiete(plik_we, Etykieta::Kod_klasy)) return -1;
-  return Odtworz_dziesietna(plik_we);
+  Czytnik czytnik(plik_we);
+  return Kod_klasy_wpisu(czytnik);
 }

@@ -5,7 +5,7 @@ Mapa_klas::Mapa_klas() = default;
 
 Mapa_klas::~Mapa_klas() { formaty.Usun_kolekcje(); }
 
-std::int16_t Mapa_klas::Kod_klasy_tablicy() const { return 0; }
+std::int16_t Mapa_klas::Kod_klasy_tablicy() const { return Kod_klasy::Tablica_obiektow; }
 
 void Mapa_klas::Odtworz_obiekt(std::int16_t, std::int16_t, Tablica_obiektow*) {}
 

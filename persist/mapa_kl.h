@@ -21,7 +21,8 @@ class Mapa_klas {
   Mapa_klas(const Mapa_klas&) = delete;
   Mapa_klas& operator=(const Mapa_klas&) = delete;
 
-  // The class code whose position holds the format of the table section; 0 here.
+  // The class code whose position holds the format of the table section; here
+  // Kod_klasy::Tablica_obiektow (0).
   virtual std::int16_t Kod_klasy_tablicy() const;
 
   // Makes the object for one entry of a table section ready to be read: an empty object of the

@@ -312,15 +312,28 @@ void Tablica_obiektow::Odtworz(std::istream& plik_we) {
   format->Odtworz(plik_we, this);
 }
 
+namespace {
+
+// Reads the next definition into pdc_obiekt with format, the format of its class code.
+void Odtworz_formatem(Format_obiektow* format, PDC_Obiekt* pdc_obiekt, std::istream& plik_we,
+                      Tablica_obiektow* tablica_obiektow) {
+  format->Nadaj_obiekt(pdc_obiekt);
+  format->Odtworz(plik_we, tablica_obiektow);
+}
+
+}  // namespace
+
 void Tablica_obiektow::Odtworz_obiekty(std::istream& plik_we) {
   // The k-th definition belongs to the k-th entry, by position alone. An object without a
-  // format leaves its definition unread, and every later one would be read out of step.
+  // format leaves its definition unread, and every later one would be read out of step. The
+  // format is looked up once per object: the one that decides whether to read reads.
   for (int i = 0; i < ile; ++i) {
-    if (Format_obiektu(obiekty[i]) == nullptr) {
+    Format_obiektow* format = Format_obiektu(obiekty[i]);
+    if (format == nullptr) {
       Oznacz_niekompletna("an object of the file has no format in the class map");
       return;
     }
-    obiekty[i]->Odtworz_wg_tablicy(plik_we, this);
+    Odtworz_formatem(format, obiekty[i], plik_we, this);
   }
 }
 
@@ -337,7 +350,5 @@ void PDC_Obiekt::Zachowaj_wg_tablicy(std::ostream& plik_wy, Tablica_obiektow* ta
 
 void PDC_Obiekt::Odtworz_wg_tablicy(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) {
   Format_obiektow* format = tablica_obiektow != nullptr ? tablica_obiektow->Format_obiektu(this) : nullptr;
-  if (format == nullptr) return;
-  format->Nadaj_obiekt(static_cast<PDC_Obiekt*>(this));
-  format->Odtworz(plik_we, tablica_obiektow);
+  if (format != nullptr) Odtworz_formatem(format, this, plik_we, tablica_obiektow);
 }

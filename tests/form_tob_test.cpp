@@ -78,12 +78,39 @@ TEST(SekcjaTablicyTest, DamagedEntriesAreReadOnAsTheScannerFindsThem) {
 }
 
 TEST(SekcjaTablicyTest, ATruncatedSectionEndsTheListAtTheEndOfInput) {
-  const std::string pelna = poczatek + "<Kod_klasy>1\n<Obiekt_ID><id>2\n<Kod_klasy>2\n<Obiekt_ID><id>6\n";
+  const std::string wpis = "<Kod_klasy>1\n<Obiekt_ID><id>2\n";
+  const std::string pelna = poczatek + wpis + "<Kod_klasy>2\n<Obiekt_ID><id>6\n";
+  const Wywolania wszystkie = {{2, 1}, {6, 2}};
+  // An entry cut short asks for what its tokens read as at the end of input: a code or an ID
+  // whose text is cut reads as far as it goes (no digits: 0), a missing <id> gives -1.
+  struct Przypadek {
+    const char* nazwa;
+    std::string tekst;
+    Wywolania wywolania;
+  };
+  const Przypadek przypadki[] = {
+      {"before the first entry", poczatek, {}},
+      {"inside its label", poczatek + "<Kod_kl", {}},
+      {"where the > of its label stands", poczatek + "<Kod_klasy", {{-1, 0}}},
+      {"before its code", poczatek + "<Kod_klasy>", {{-1, 0}}},
+      {"after its code", poczatek + "<Kod_klasy>1", {{-1, 1}}},
+      {"before its ID", poczatek + "<Kod_klasy>1\n<Obiekt_ID><id>", {{0, 1}}},
+      {"after its ID", poczatek + "<Kod_klasy>1\n<Obiekt_ID><id>2", {{2, 1}}},
+      {"inside the next label", poczatek + wpis + "<Kod_kl", {{2, 1}}},
+      {"after the last entry", pelna, wszystkie},
+  };
+  for (const Przypadek& c : przypadki) EXPECT_EQ(Czytaj(c.tekst).first, c.wywolania) << c.nazwa;
+  // Every prefix: one call for each entry whose label it holds, the earlier ones as written,
+  // and nothing after the end of input.
   for (std::size_t dlugosc = 0; dlugosc <= pelna.size(); ++dlugosc) {
-    const Wywolania wywolania = Czytaj(pelna.substr(0, dlugosc)).first;
-    EXPECT_LE(wywolania.size(), 2u) << dlugosc;
+    const std::string tekst = pelna.substr(0, dlugosc);
+    const std::size_t etykiety =
+        (dlugosc >= poczatek.size() + 10) + (dlugosc >= poczatek.size() + wpis.size() + 10);
+    const Wywolania wywolania = Czytaj(tekst).first;
+    ASSERT_EQ(wywolania.size(), etykiety) << dlugosc;
+    for (std::size_t i = 0; i + 1 < wywolania.size(); ++i)
+      EXPECT_EQ(wywolania[i], wszystkie[i]) << dlugosc;
   }
-  EXPECT_EQ(Czytaj(pelna).first, (Wywolania{{2, 1}, {6, 2}}));
 }
 
 TEST(SekcjaTablicyTest, TheTypedSettersBindTheTable) {

@@ -250,6 +250,57 @@ TEST(KolekcjaTest, ResizingByANegativeAmountIsRefused) {
   EXPECT_EQ(kolekcja.Wartosci(), (V{1, 2}));
 }
 
+TEST(KolekcjaTest, ResizingGivesWhatAnExactResizeGaveAndKeepsTheElements) {
+  // The array may hold spare room, from its growth or from removals; none of it shows in what
+  // Zmien returns or in what the collection holds.
+  struct Przypadek {
+    const char* nazwa;
+    V wartosci;
+    int usuniete;  // elements removed with Usun (the array keeps its size) before the resizes
+    std::vector<int> delty;
+    std::vector<int> wyniki;
+  };
+  const Przypadek przypadki[] = {
+      {"empty", {}, 0, {0, -1, 32768, 1, 1, 0}, {0, 0, 0, 1, 1, 0}},
+      {"empty, the largest count at once", {}, 0, {32767, 32767, 0}, {1, 1, 0}},
+      {"grown one by one",
+       {1, 2, 3, 4, 5, 6, 7},
+       0,
+       {0, 0, 1, 2, 100, 0, -1},
+       {1, 1, 1, 1, 1, 1, 0}},
+      {"after removals", {1, 2, 3, 4, 5}, 3, {0, 1, 0, 4, 32766, 32765}, {1, 1, 1, 1, 0, 1}},
+      {"its last element removed", {1}, 1, {0, 1, 0}, {0, 1, 0}},
+  };
+  for (const Przypadek& c : przypadki) {
+    Kolekcja kolekcja(c.wartosci);
+    for (int i = 0; i < c.usuniete; ++i) ASSERT_EQ(kolekcja.Usun(0), 1) << c.nazwa;
+    const V zostaly(c.wartosci.begin() + c.usuniete, c.wartosci.end());
+    for (std::size_t i = 0; i < c.delty.size(); ++i) {
+      EXPECT_EQ(kolekcja.Zmien(c.delty[i]), c.wyniki[i])
+          << c.nazwa << ", Zmien(" << c.delty[i] << ")";
+      EXPECT_EQ(kolekcja.Wartosci(), zostaly) << c.nazwa << ", Zmien(" << c.delty[i] << ")";
+    }
+    // Room asked for is there: it fills without another resize, and _Usun shrinks it back.
+    if (kolekcja.Zmien(2) == 1) {
+      kolekcja.Wstaw(new Liczba(-1), 0);
+      kolekcja.Wstaw(new Liczba(-2), kolekcja.Podaj_ile());
+      V pelne = zostaly;
+      pelne.insert(pelne.begin(), -1);
+      pelne.push_back(-2);
+      EXPECT_EQ(kolekcja.Wartosci(), pelne) << c.nazwa;
+      kolekcja._Usun(0);
+      pelne.erase(pelne.begin());
+      EXPECT_EQ(kolekcja.Wartosci(), pelne) << c.nazwa;
+    }
+    // Emptied, it starts again from no array at all.
+    kolekcja.Usun_kolekcje();
+    EXPECT_EQ(kolekcja.Zmien(0), 0) << c.nazwa;
+    ASSERT_EQ(kolekcja.Zmien(1), 1) << c.nazwa;
+    kolekcja.Wstaw(new Liczba(7), 0);
+    EXPECT_EQ(kolekcja.Wartosci(), (V{7})) << c.nazwa;
+  }
+}
+
 TEST(KolekcjaTest, PodajGivesTheElementOnlyInsideTheRange) {
   Kolekcja kolekcja({4, 5});
   EXPECT_EQ(kolekcja.Podaj(1)->wartosc, 5);

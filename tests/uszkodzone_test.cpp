@@ -3,6 +3,8 @@
 // empty or names a live object of the load of the class the link expects.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "katalog_testowy.h"
@@ -11,8 +13,32 @@
 
 namespace {
 
-// Loads tekst into fresh registers, checks the links, saves what it got and loads that again.
-// Returns a description of the first broken link, or "".
+// Whether a save would write what the table holds: every object the load created is in the
+// table, each under an ID of its own that is not -1, and the written text has every token
+// (a text that would not read back fails the stream).
+bool Do_zapisu(const Tablica_obiektow& tablica, const Rejestry_testowe& r,
+               const std::ostringstream& zapis) {
+  if (!zapis) return false;
+  std::set<int> ID;
+  for (int i = 0; i < tablica.Podaj_ile(); ++i) {
+    if (tablica[i]->Podaj_obiekt_ID() == -1 || !ID.insert(tablica[i]->Podaj_obiekt_ID()).second)
+      return false;
+  }
+  const auto w_tablicy = [&](const PDC_Obiekt* obiekt) {
+    return tablica.Obiekt_ID(obiekt->Podaj_obiekt_ID()) == obiekt;
+  };
+  for (int i = 0; i < r.zasoby.Podaj_ile(); ++i) {
+    if (!w_tablicy(r.zasoby.Podaj_elem()[i])) return false;
+  }
+  for (int i = 0; i < r.pozycje.Podaj_ile(); ++i) {
+    if (!w_tablicy(r.pozycje.Podaj_elem()[i])) return false;
+  }
+  return true;
+}
+
+// Loads tekst into fresh registers, checks the links, saves what it got and loads that again:
+// when a save would write it, the second load gives the same catalogue, so that saving it again
+// writes the same text. Returns a description of the first fault, or "".
 std::string Wczytaj_i_sprawdz(const std::string& tekst) {
   Rejestry_testowe r;
   Mapa_bibl mapa(r.zasoby, r.pozycje, r.rezerwacje);
@@ -31,11 +57,19 @@ std::string Wczytaj_i_sprawdz(const std::string& tekst) {
   for (int i = 0; i < r.zasoby.Podaj_ile(); ++i) {
     if (std::string(r.zasoby.Podaj_elem()[i]->Podaj_nazwe()).size() >= dl) return "a text overran";
   }
+  std::ostringstream zapis;
+  tablica.Zachowaj(zapis);
+  tablica.Zachowaj_obiekty(zapis);
   Rejestry_testowe ponownie;
   Mapa_bibl nowa_mapa(ponownie.zasoby, ponownie.pozycje, ponownie.rezerwacje);
   Tablica_obiektow nowa_tablica;
   nowa_tablica.Nadaj_mape_klas(&nowa_mapa);
-  Wczytaj_tekst(nowa_tablica, Zapisz_tekst(tablica));
+  Wczytaj_tekst(nowa_tablica, zapis.str());
+  if (!Do_zapisu(tablica, r, zapis)) return "";
+  if (nowa_tablica.Podaj_ile() != tablica.Podaj_ile())
+    return "the saved file loads back with another number of objects";
+  if (Zapisz_tekst(nowa_tablica) != zapis.str())
+    return "the saved file loads back as another catalogue";
   return "";
 }
 

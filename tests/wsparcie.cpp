@@ -272,3 +272,34 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
   opcje.zamknij_wejscie = zamknij_wejscie;
   return Uruchom(program, folder, opcje);
 }
+
+Bufor_porcjami::Bufor_porcjami(const std::string& _tekst, std::size_t _porcja, bool _moze_szukac,
+                               std::size_t _blad_od)
+    : tekst(_tekst),
+      porcja(_porcja),
+      moze_szukac(_moze_szukac),
+      blad_od(std::min(_blad_od, _tekst.size())) {
+  tekst.push_back('\0');  // so that &tekst[0] is valid for an empty text too
+  Ustaw(0, 0);
+}
+
+Bufor_porcjami::int_type Bufor_porcjami::underflow() {
+  const std::size_t pozycja = static_cast<std::size_t>(gptr() - eback());
+  if (pozycja >= blad_od) return traits_type::eof();
+  Ustaw(pozycja, std::min(porcja, blad_od - pozycja));
+  return traits_type::to_int_type(*gptr());
+}
+
+Bufor_porcjami::pos_type Bufor_porcjami::seekoff(off_type przesuniecie,
+                                                 std::ios_base::seekdir kierunek,
+                                                 std::ios_base::openmode) {
+  if (!moze_szukac || kierunek != std::ios_base::cur) return pos_type(off_type(-1));
+  const off_type cel = (gptr() - eback()) + przesuniecie;
+  if (cel < 0 || cel > static_cast<off_type>(tekst.size() - 1)) return pos_type(off_type(-1));
+  Ustaw(static_cast<std::size_t>(cel), 0);
+  return pos_type(cel);
+}
+
+void Bufor_porcjami::Ustaw(std::size_t pozycja, std::size_t ile) {
+  setg(&tekst[0], &tekst[0] + pozycja, &tekst[0] + pozycja + ile);
+}

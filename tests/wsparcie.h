@@ -3,8 +3,10 @@
 #ifndef WSPARCIE_H
 #define WSPARCIE_H
 
+#include <cstddef>
 #include <iostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -129,5 +131,29 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
 // set).
 Wynik_programu Uruchom(const std::string& program, const std::string& folder,
                        const std::string& wejscie = "", bool zamknij_wejscie = false);
+
+// A stream buffer over a text that lends at most porcja characters of it at a time: its get
+// area is refilled on underflow, as a file buffer's is at the end of each block. It seeks
+// anywhere in the text (a seek empties the get area), or, made with moze_szukac false, never,
+// as a pipe cannot. From offset blad_od on, its reads fail, which it shows as the end of input,
+// as the programs' read buffer does after a failed read.
+class Bufor_porcjami : public std::streambuf {
+ public:
+  Bufor_porcjami(const std::string& _tekst, std::size_t _porcja, bool _moze_szukac = true,
+                 std::size_t _blad_od = std::string::npos);
+
+ protected:
+  int_type underflow() override;
+  pos_type seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek,
+                   std::ios_base::openmode tryb) override;
+
+ private:
+  void Ustaw(std::size_t pozycja, std::size_t ile);
+
+  std::string tekst;
+  std::size_t porcja;
+  bool moze_szukac;
+  std::size_t blad_od;
+};
 
 #endif

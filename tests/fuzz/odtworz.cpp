@@ -1,5 +1,6 @@
 // Replays files through the fuzz target without libFuzzer: every file named, and every file in
-// every folder named. Any finding ends the process, as it would end a fuzz run.
+// every folder named. Any finding ends the process, as it would end a fuzz run. A file that
+// cannot be read, or a folder that holds no input, fails the replay: it would pass on nothing.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -36,14 +37,30 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (!S_ISDIR(st.st_mode)) {
-      odtworzone += Odtworz_plik(argv[i]);
+      if (!Odtworz_plik(argv[i])) return 1;
+      ++odtworzone;
       continue;
     }
     DIR* folder = opendir(argv[i]);
-    while (dirent* wpis = folder != nullptr ? readdir(folder) : nullptr) {
-      if (wpis->d_name[0] != '.') odtworzone += Odtworz_plik(std::string(argv[i]) + "/" + wpis->d_name);
+    if (folder == nullptr) {
+      std::fprintf(stderr, "cannot read the folder %s\n", argv[i]);
+      return 1;
     }
-    if (folder != nullptr) closedir(folder);
+    int w_folderze = 0;
+    while (dirent* wpis = readdir(folder)) {
+      if (wpis->d_name[0] == '.') continue;
+      if (!Odtworz_plik(std::string(argv[i]) + "/" + wpis->d_name)) {
+        closedir(folder);
+        return 1;
+      }
+      ++w_folderze;
+    }
+    closedir(folder);
+    if (w_folderze == 0) {
+      std::fprintf(stderr, "the folder %s holds no input\n", argv[i]);
+      return 1;
+    }
+    odtworzone += w_folderze;
   }
   std::printf("%d inputs replayed\n", odtworzone);
   return 0;
