@@ -141,12 +141,15 @@ void Format_obiektow::Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID)
 }
 
 void Format_obiektow::Zachowaj_poczatek_def(std::ostream& plik_wy) {
-  Zachowaj_etykiete(plik_wy, Etykieta::Definicja_obiektu);
-  Zachowaj_koniec_wiersza(plik_wy);
+  Zachowaj_wiersz_etykiety(plik_wy, Etykieta::Definicja_obiektu);
 }
 
 void Format_obiektow::Zachowaj_koniec_def(std::ostream& plik_wy) {
-  Zachowaj_etykiete(plik_wy, Etykieta::Koniec_definicji);
+  Zachowaj_wiersz_etykiety(plik_wy, Etykieta::Koniec_definicji);
+}
+
+void Format_obiektow::Zachowaj_wiersz_etykiety(std::ostream& plik_wy, const char* etykieta) {
+  Zachowaj_etykiete(plik_wy, etykieta);
   Zachowaj_koniec_wiersza(plik_wy);
 }
 
@@ -182,14 +185,16 @@ std::unique_ptr<char[]> Format_obiektow::Odtworz_nazwe(std::istream& plik_we) {
 std::int16_t Format_obiektow::Odtworz_ID(std::istream& plik_we) { return Czytnik(plik_we).ID(); }
 
 void Format_obiektow::Odtworz_poczatek_def(std::istream& plik_we) {
-  Czytnik czytnik(plik_we);
-  czytnik.Etykieta(Etykieta::Definicja_obiektu);
-  czytnik.Znak();
+  Odtworz_wiersz_etykiety(plik_we, Etykieta::Definicja_obiektu);
 }
 
 void Format_obiektow::Odtworz_koniec_def(std::istream& plik_we) {
+  Odtworz_wiersz_etykiety(plik_we, Etykieta::Koniec_definicji);
+}
+
+void Format_obiektow::Odtworz_wiersz_etykiety(std::istream& plik_we, const char* etykieta) {
   Czytnik czytnik(plik_we);
-  czytnik.Etykieta(Etykieta::Koniec_definicji);
+  czytnik.Etykieta(etykieta);
   czytnik.Znak();
 }
 

@@ -50,13 +50,11 @@ void Format_tablicy_obiektow::Nadaj_obiekt(void* obiekt) {
 }
 
 void Format_tablicy_obiektow::Zachowaj_poczatek_tablicy(std::ostream& plik_wy) {
-  Zachowaj_etykiete(plik_wy, Etykieta::Tablica_obiektow);
-  Zachowaj_koniec_wiersza(plik_wy);
+  Zachowaj_wiersz_etykiety(plik_wy, Etykieta::Tablica_obiektow);
 }
 
 void Format_tablicy_obiektow::Zachowaj_koniec_tablicy(std::ostream& plik_wy) {
-  Zachowaj_etykiete(plik_wy, Etykieta::Koniec_tablicy);
-  Zachowaj_koniec_wiersza(plik_wy);
+  Zachowaj_wiersz_etykiety(plik_wy, Etykieta::Koniec_tablicy);
 }
 
 void Format_tablicy_obiektow::Zachowaj_ID_obiektow(std::ostream& plik_wy) {
@@ -75,13 +73,11 @@ void Format_tablicy_obiektow::Zachowaj_kod_klasy(std::ostream& plik_wy, std::int
 }
 
 void Format_tablicy_obiektow::Odtworz_poczatek_tablicy(std::istream& plik_we) {
-  Odtworz_etykiete(plik_we, Etykieta::Tablica_obiektow);
-  Odtworz_znak(plik_we);
+  Odtworz_wiersz_etykiety(plik_we, Etykieta::Tablica_obiektow);
 }
 
 void Format_tablicy_obiektow::Odtworz_koniec_tablicy(std::istream& plik_we) {
-  Odtworz_etykiete(plik_we, Etykieta::Koniec_tablicy);
-  Odtworz_znak(plik_we);
+  Odtworz_wiersz_etykiety(plik_we, Etykieta::Koniec_tablicy);
 }
 
 void Format_tablicy_obiektow::Odtworz_ID_obiektow(std::istream& plik_we,

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "proces.h"
+
 #ifndef KATALOG_WERSJA
 #error "KATALOG_WERSJA, the version of the build, must be defined"
 #endif
@@ -50,4 +52,11 @@ int Bez_argumentow(int argc, char** argv, const Opis_programu& opis) {
   if (status >= 0) return status;
   if (!pliki.empty()) return Blad_uzycia(opis, "unexpected argument", pliki.front());
   return -1;
+}
+
+int Rozpocznij_bez_argumentow(int argc, char** argv, const Opis_programu& opis) {
+  Przygotuj_proces();
+  const int status = Bez_argumentow(argc, argv, opis);
+  if (status < 0) return -1;
+  return Zakoncz_wyjscie(opis.nazwa) ? status : 1;
 }

@@ -24,4 +24,10 @@ int Czytaj_argumenty(int argc, char** argv, const Opis_programu& opis,
 // usage error too. Returns -1 when there are no arguments at all.
 int Bez_argumentow(int argc, char** argv, const Opis_programu& opis);
 
+// The start of a program that takes no arguments, called first in main: Przygotuj_proces (see
+// proces.h), then Bez_argumentow. Returns -1 when the run goes on; otherwise the status to end
+// with at once, once what --help or --version printed has been written out (1, with one line
+// on standard error, when it could not be).
+int Rozpocznij_bez_argumentow(int argc, char** argv, const Opis_programu& opis);
+
 #endif

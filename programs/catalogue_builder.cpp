@@ -41,10 +41,7 @@ int Zapisz_katalog(Tablica_obiektow& tablica_obiektow, Mapa_bibl* mapa_bibl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Przygotuj_proces();
-  if (const int status = Bez_argumentow(argc, argv, opis); status >= 0) {
-    return Zakoncz_wyjscie(opis.nazwa) ? status : 1;
-  }
+  if (const int status = Rozpocznij_bez_argumentow(argc, argv, opis); status >= 0) return status;
   Wyczysc_ekran();
 
   Wstaw_tytul("Tytul4", "4", "4");

@@ -10,6 +10,7 @@
 #include "m_bibl.h"
 #include "proces.h"
 #include "sprawdz.h"
+#include "stale_katalogu.h"
 #include "tab_ob.h"
 #include "tpoz3.h"
 #include "trez1.h"
@@ -58,11 +59,11 @@ int Sprawdz(const char* plik) {
   if (const char* przyczyna = wynik.Przyczyna()) return Nie_mozna(plik, przyczyna);
   if (zdrowy) {
     Wypisz_bezpiecznie(std::cout, plik) << ": ";
-    Wypisz_liczbe(wynik.Ile_obiektow(1), "collection", "collections");
+    Wypisz_liczbe(wynik.Ile_obiektow(Kod_klasy::Kolekcja), "collection", "collections");
     std::cout << ", ";
-    Wypisz_liczbe(wynik.Ile_obiektow(2), "title", "titles");
+    Wypisz_liczbe(wynik.Ile_obiektow(Kod_klasy::Tytul), "title", "titles");
     std::cout << ", ";
-    Wypisz_liczbe(wynik.Ile_obiektow(3), "copy", "copies");
+    Wypisz_liczbe(wynik.Ile_obiektow(Kod_klasy::Pozycja), "copy", "copies");
     std::cout << '\n';
     return 0;
   }

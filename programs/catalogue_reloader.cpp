@@ -40,10 +40,7 @@ bool Nazwa_zajeta(const char* plik) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Przygotuj_proces();
-  if (const int status = Bez_argumentow(argc, argv, opis); status >= 0) {
-    return Zakoncz_wyjscie(opis.nazwa) ? status : 1;
-  }
+  if (const int status = Rozpocznij_bez_argumentow(argc, argv, opis); status >= 0) return status;
   Wyczysc_ekran();
 
   int udany = 1;  // also: the catalogue was read
