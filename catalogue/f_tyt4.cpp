@@ -15,7 +15,7 @@ void Format_tytulu::Zachowaj_atrybuty(std::ostream& plik_wy) {
     return;
   }
   // Words, as they are read: a "<" in a title's text is written as it is.
-  plik_wy << '<';
+  Zachowaj_znacznik_atrybutow(plik_wy);
   Zachowaj_slowo(plik_wy, pdc_obiekt->nazwa, dl);
   Zachowaj_slowo(plik_wy, pdc_obiekt->autor, dl);
   Zachowaj_slowo(plik_wy, pdc_obiekt->ISBN, dl);

@@ -61,6 +61,58 @@ class Otwarcie_wiersza : public std::streambuf {
   Stan stan = Stan::czeka;
 };
 
+// The writers hand their bytes to the stream's own buffer as ostream::write and flush would,
+// each token in one piece and without the sentry those build for every piece: a stream that is
+// not good takes nothing and is marked failed, a buffer that takes fewer bytes, or whose sync
+// fails, marks it bad; a tied stream is flushed first and a unit-buffered one synced after.
+// The effect on the stream and its buffer is theirs, byte for byte.
+// The put area of any stream buffer, as sputn would fill it when it has room. Its members are
+// protected; pointers to them taken through this derived class apply to every std::streambuf.
+class Obszar_zapisu : public std::streambuf {
+ public:
+  // Copies the bytes into the put area and returns true when it has room for all of them;
+  // otherwise returns false and copies nothing.
+  static bool Wpisz(std::streambuf* bufor, const char* tekst, std::size_t dlugosc) {
+    char* miejsce = (bufor->*&Obszar_zapisu::pptr)();
+    if (static_cast<std::size_t>((bufor->*&Obszar_zapisu::epptr)() - miejsce) < dlugosc) return false;
+    std::memcpy(miejsce, tekst, dlugosc);
+    (bufor->*&Obszar_zapisu::pbump)(static_cast<int>(dlugosc));
+    return true;
+  }
+};
+
+void Wypisz(std::ostream& plik_wy, const char* tekst, std::size_t dlugosc, bool oproznij = false) {
+  std::streambuf* bufor = plik_wy.rdbuf();
+  if (!plik_wy.good() || bufor == nullptr) {
+    plik_wy.setstate(std::ios::failbit);
+    return;
+  }
+  if (plik_wy.tie() != nullptr) plik_wy.tie()->flush();
+  // A token never comes near INT_MAX bytes; where the put area has room it goes there at once,
+  // as sputn would put it.
+  if (!Obszar_zapisu::Wpisz(bufor, tekst, dlugosc) &&
+      bufor->sputn(tekst, static_cast<std::streamsize>(dlugosc)) != static_cast<std::streamsize>(dlugosc)) {
+    plik_wy.setstate(std::ios::badbit);
+    return;
+  }
+  if ((oproznij || (plik_wy.flags() & std::ios::unitbuf)) && bufor->pubsync() == -1) {
+    plik_wy.setstate(std::ios::badbit);
+  }
+}
+
+// tekst and a line end, in one piece, then the flush that ends every line.
+void Wypisz_wiersz(std::ostream& plik_wy, const char* tekst, std::size_t dlugosc) {
+  char wiersz[Format_obiektow::max_tekst + 1];
+  if (dlugosc >= sizeof wiersz) {
+    Wypisz(plik_wy, tekst, dlugosc);
+    Wypisz(plik_wy, "\n", 1, true);
+    return;
+  }
+  std::memcpy(wiersz, tekst, dlugosc);
+  wiersz[dlugosc] = '\n';
+  Wypisz(plik_wy, wiersz, dlugosc + 1, true);
+}
+
 }  // namespace
 
 Format_obiektow::~Format_obiektow() = default;
@@ -98,42 +150,90 @@ void Format_obiektow::Odtworz_atrybuty(std::istream&) {}
 
 void Format_obiektow::Nadaj_obiekt(void*) {}
 
-void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etykieta) {
-  // The label match takes at most max_tekst characters, up to the first ">".
-  const std::size_t dlugosc = etykieta != nullptr ? std::strlen(etykieta) : 0;
-  if (etykieta == nullptr || dlugosc > static_cast<std::size_t>(max_tekst) ||
+namespace {
+
+// The length of a label a match reads back, or -1 for one it does not: the match takes at most
+// max_tekst characters, up to the first ">".
+long Dlugosc_zapisywalnej_etykiety(const char* etykieta) {
+  if (etykieta == nullptr) return -1;
+  const std::size_t dlugosc = std::strlen(etykieta);
+  if (dlugosc > static_cast<std::size_t>(Format_obiektow::max_tekst) ||
       std::memchr(etykieta, '>', dlugosc) != nullptr) {
+    return -1;
+  }
+  return static_cast<long>(dlugosc);
+}
+
+// The length of a value text Odtworz_nazwe reads back, or -1 for one it does not: it takes at
+// most max_tekst characters, up to the first "<", and drops one line end, so the text with its
+// line end must fit, and hold no "<". A null text is an empty one.
+long Dlugosc_zapisywalnej_nazwy(const char* nazwa) {
+  const std::size_t dlugosc = nazwa != nullptr ? std::strlen(nazwa) : 0;
+  if (dlugosc >= static_cast<std::size_t>(Format_obiektow::max_tekst) ||
+      (nazwa != nullptr && std::memchr(nazwa, '<', dlugosc) != nullptr)) {
+    return -1;
+  }
+  return static_cast<long>(dlugosc);
+}
+
+}  // namespace
+
+void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etykieta) {
+  const long dlugosc = Dlugosc_zapisywalnej_etykiety(etykieta);
+  if (dlugosc < 0) {
     plik_wy.setstate(std::ios::failbit);
     return;
   }
-  plik_wy.put('<');
-  plik_wy.write(etykieta, static_cast<std::streamsize>(dlugosc));
-  plik_wy.put('>');
+  char tekst[max_tekst + 2];
+  tekst[0] = '<';
+  std::memcpy(tekst + 1, etykieta, static_cast<std::size_t>(dlugosc));
+  tekst[dlugosc + 1] = '>';
+  Wypisz(plik_wy, tekst, static_cast<std::size_t>(dlugosc) + 2);
 }
 
 void Format_obiektow::Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa) {
-  // Odtworz_nazwe takes at most max_tekst characters, up to the first "<", and drops one line
-  // end: the text with its line end must fit, and hold no "<".
-  const std::size_t dlugosc = nazwa != nullptr ? std::strlen(nazwa) : 0;
-  if (dlugosc >= static_cast<std::size_t>(max_tekst) ||
-      (nazwa != nullptr && std::memchr(nazwa, '<', dlugosc) != nullptr)) {
+  const long dlugosc = Dlugosc_zapisywalnej_nazwy(nazwa);
+  if (dlugosc < 0) {
     plik_wy.setstate(std::ios::failbit);
     return;
   }
-  plik_wy.write(nazwa, static_cast<std::streamsize>(dlugosc));
-  Zachowaj_koniec_wiersza(plik_wy);
+  Wypisz_wiersz(plik_wy, nazwa, static_cast<std::size_t>(dlugosc));
 }
 
 void Format_obiektow::Zachowaj_naglowek(std::ostream& plik_wy, const char* etykieta,
                                         const char* nazwa) {
-  Zachowaj_etykiete(plik_wy, etykieta);
-  Zachowaj_nazwe(plik_wy, nazwa);
+  const long etykiety = Dlugosc_zapisywalnej_etykiety(etykieta);
+  const long nazwy = Dlugosc_zapisywalnej_nazwy(nazwa);
+  if (etykiety < 0 || nazwy < 0) {  // each part refused or written as it is on its own
+    Zachowaj_etykiete(plik_wy, etykieta);
+    Zachowaj_nazwe(plik_wy, nazwa);
+    return;
+  }
+  // The whole line in one piece: "<", the label, ">", the text and its line end.
+  char wiersz[2 * max_tekst + 2];
+  wiersz[0] = '<';
+  std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
+  wiersz[etykiety + 1] = '>';
+  if (nazwy > 0) std::memcpy(wiersz + etykiety + 2, nazwa, static_cast<std::size_t>(nazwy));
+  wiersz[etykiety + 2 + nazwy] = '\n';
+  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(etykiety + nazwy) + 3, true);
 }
 
 void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta,
                                                  std::int16_t liczba) {
-  char pom[max_tekst + 1];
-  Zachowaj_naglowek(plik_wy, etykieta, Na_tekst(liczba, pom));
+  const long etykiety = Dlugosc_zapisywalnej_etykiety(etykieta);
+  if (etykiety < 0) {
+    plik_wy.setstate(std::ios::failbit);
+    return;
+  }
+  // "<", the label, ">", the decimal (at most 6 characters) and the line end, in one piece.
+  char wiersz[max_tekst + 10];
+  wiersz[0] = '<';
+  std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
+  wiersz[etykiety + 1] = '>';
+  char* koniec = std::to_chars(wiersz + etykiety + 2, wiersz + sizeof wiersz - 1, liczba).ptr;
+  *koniec++ = '\n';
+  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(koniec - wiersz), true);
 }
 
 void Format_obiektow::Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID) {
@@ -149,19 +249,21 @@ void Format_obiektow::Zachowaj_koniec_def(std::ostream& plik_wy) {
 }
 
 void Format_obiektow::Zachowaj_wiersz_etykiety(std::ostream& plik_wy, const char* etykieta) {
-  Zachowaj_etykiete(plik_wy, etykieta);
-  Zachowaj_koniec_wiersza(plik_wy);
+  const long etykiety = Dlugosc_zapisywalnej_etykiety(etykieta);
+  if (etykiety < 0) {
+    plik_wy.setstate(std::ios::failbit);
+    return;
+  }
+  char wiersz[max_tekst + 3];
+  wiersz[0] = '<';
+  std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
+  wiersz[etykiety + 1] = '>';
+  wiersz[etykiety + 2] = '\n';
+  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(etykiety) + 3, true);
 }
 
 void Format_obiektow::Zachowaj_koniec_wiersza(std::ostream& plik_wy) {
-  plik_wy.put('\n');
-  plik_wy.flush();
-}
-
-char* Format_obiektow::Na_tekst(std::int16_t liczba, char (&pom)[max_tekst + 1]) {
-  const std::to_chars_result koniec = std::to_chars(pom, pom + max_tekst, liczba);
-  *koniec.ptr = '\0';
-  return pom;
+  Wypisz_wiersz(plik_wy, "", 0);
 }
 
 // Every reader reads its tokens with one Czytnik, which holds the read position for as long as
@@ -266,10 +368,15 @@ std::unique_ptr<char[]> Format_obiektow::Odtworz_naglowek(std::istream& plik_we,
 }
 
 void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int16_t liczba) {
-  char pom[max_tekst + 1];
-  plik_wy << '<';
-  Zachowaj_nazwe(plik_wy, Na_tekst(liczba, pom));
+  // The marker, the decimal (at most 6 characters) and the line end, in one piece.
+  char wiersz[8];
+  wiersz[0] = '<';
+  char* koniec = std::to_chars(wiersz + 1, wiersz + sizeof wiersz - 1, liczba).ptr;
+  *koniec++ = '\n';
+  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(koniec - wiersz), true);
 }
+
+void Format_obiektow::Zachowaj_znacznik_atrybutow(std::ostream& plik_wy) { Wypisz(plik_wy, "<", 1); }
 
 void Format_obiektow::Zachowaj_slowo(std::ostream& plik_wy, const char* slowo, int rozmiar) {
   const std::size_t dlugosc = slowo != nullptr ? std::strlen(slowo) : 0;
@@ -278,8 +385,7 @@ void Format_obiektow::Zachowaj_slowo(std::ostream& plik_wy, const char* slowo, i
     plik_wy.setstate(std::ios::failbit);
     return;
   }
-  plik_wy.write(slowo, static_cast<std::streamsize>(dlugosc));
-  Zachowaj_koniec_wiersza(plik_wy);
+  Wypisz_wiersz(plik_wy, slowo, dlugosc);
 }
 
 int Format_obiektow::Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba) {

@@ -127,6 +127,8 @@ class Format_obiektow {
   // A wider number would be cut to 16 bits: it does not compile.
   template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
   static void Zachowaj_atrybut_liczbowy(std::ostream&, T) = delete;
+  // The attribute marker "<" that opens an attribute section, on the line of its first value.
+  static void Zachowaj_znacznik_atrybutow(std::ostream& plik_wy);
   // One word, read back by Odtworz_slowo into a field of rozmiar characters: the word and a
   // line end. A word may hold a "<", since its reader stops only at white space. Writes
   // nothing and marks the stream failed for a null or empty word, one longer than rozmiar - 1
@@ -180,10 +182,6 @@ class Format_obiektow {
                                        std::size_t dlugosc);
   static int Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta, std::size_t dlugosc,
                                    std::int16_t& obiekt_ID);
-
- private:
-  // The decimal text of liczba in pom, which it returns.
-  static char* Na_tekst(std::int16_t liczba, char (&pom)[max_tekst + 1]);
 };
 
 // Formats have no listing: this prints nothing.

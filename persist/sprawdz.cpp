@@ -107,6 +107,15 @@ class Bufor_porownania : public std::streambuf {
     }
     return traits_type::not_eof(znak);
   }
+  // A token written in one piece is compared where it stands, without a copy.
+  std::streamsize xsputn(const char* znaki, std::streamsize ile) override {
+    Porownaj();
+    const std::size_t dlugosc = static_cast<std::size_t>(ile);
+    zgodny = zgodny && porownane + dlugosc <= wzor.size() &&
+             std::memcmp(znaki, wzor.data() + porownane, dlugosc) == 0;
+    porownane += dlugosc;
+    return ile;
+  }
   pos_type seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek,
                    std::ios_base::openmode tryb) override {
     if (przesuniecie != 0 || kierunek != std::ios_base::cur || !(tryb & std::ios_base::out)) {
