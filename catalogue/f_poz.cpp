@@ -38,10 +38,8 @@ void Format_pozycji::Odtworz_atrybuty(std::istream& plik_we) {
 }
 
 void Format_pozycji::Zachowaj_powiazania(std::ostream& plik_wy) {
-  Zachowaj_etykiete(plik_wy, Etykieta::Tytul);
-  Zachowaj_ID(plik_wy, ID_obiektu(pdc_obiekt->Podaj_tytul()));
-  Zachowaj_etykiete(plik_wy, Etykieta::Wypozyczenie);
-  Zachowaj_ID(plik_wy, ID_obiektu(pdc_obiekt->Podaj_wypozyczenie()));
+  Zachowaj_etykiete_i_ID(plik_wy, Etykieta::Tytul, ID_obiektu(pdc_obiekt->Podaj_tytul()));
+  Zachowaj_etykiete_i_ID(plik_wy, Etykieta::Wypozyczenie, ID_obiektu(pdc_obiekt->Podaj_wypozyczenie()));
 }
 
 void Format_pozycji::Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) {

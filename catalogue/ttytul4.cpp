@@ -1,11 +1,11 @@
 // TTytul: construction, its copies, its listing, comparator and predicate.
 #include "ttytul4.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <ostream>
 
+#include "form_ob.h"
 #include "tpoz3.h"
 
 void Kopiuj_tekst(char (&pole)[dl], const char* tekst) {
@@ -26,12 +26,8 @@ TTytul::TTytul(const char* a, const char* b, const char* c, TKol1<TPozycja>* _po
 }
 
 int TTytul::Tekst_poprawny(const char* tekst) {
-  if (tekst == nullptr || tekst[0] == '\0') return 0;
-  for (int i = 0; tekst[i] != '\0'; ++i) {
-    if (i == dl - 1) return 0;
-    if (std::isspace(static_cast<unsigned char>(tekst[i]))) return 0;
-  }
-  return 1;
+  // A word as the title format writes and reads one.
+  return Format_obiektow::Dlugosc_slowa(tekst, dl) > 0;
 }
 
 void TTytul::Wstaw_pozycje(TWypozyczenie* _wypozyczenie, std::int16_t _numer) {

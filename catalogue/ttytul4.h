@@ -51,7 +51,8 @@ class TTytul : public PDC_Obiekt {
   TKol1<TRezerwacja>* Podaj_rezerwacje() const { return rezerwacje; }
 
   // 1 when tekst can be stored in a field and read back from an object file intact: 1 to
-  // dl - 1 characters, none of them white space. Otherwise 0.
+  // dl - 1 characters, none of them white space (that of the classic "C" locale, which the
+  // reader splits words at, whatever the locale). Otherwise 0.
   static int Tekst_poprawny(const char* tekst);
 
  private:

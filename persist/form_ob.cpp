@@ -15,8 +15,9 @@ namespace {
 // and is dropped, with everything after it. The stream's state is kept across each switch.
 class Otwarcie_wiersza : public std::streambuf {
  public:
+  // A stream that is not good takes nothing more: it needs no stand-in.
   explicit Otwarcie_wiersza(std::ostream& _strumien) : strumien(_strumien), cel(_strumien.rdbuf()) {
-    if (cel != nullptr) Przelacz(this);
+    if (cel != nullptr && strumien.good()) Przelacz(this);
   }
   ~Otwarcie_wiersza() override {
     if (strumien.rdbuf() == this) Przelacz(cel);
@@ -236,6 +237,28 @@ void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const ch
   Wypisz(plik_wy, wiersz, static_cast<std::size_t>(koniec - wiersz), true);
 }
 
+void Format_obiektow::Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* etykieta,
+                                             std::int16_t obiekt_ID) {
+  const long etykiety = Dlugosc_zapisywalnej_etykiety(etykieta);
+  if (etykiety < 0) {
+    plik_wy.setstate(std::ios::failbit);
+    return;
+  }
+  // The two labels, the decimal (at most 6 characters) and the line end, in one piece.
+  constexpr std::size_t id = sizeof Etykieta::Id - 1;
+  char wiersz[max_tekst + id + 12];
+  char* koniec = wiersz;
+  *koniec++ = '<';
+  koniec = static_cast<char*>(std::memcpy(koniec, etykieta, static_cast<std::size_t>(etykiety))) + etykiety;
+  *koniec++ = '>';
+  *koniec++ = '<';
+  koniec = static_cast<char*>(std::memcpy(koniec, Etykieta::Id, id)) + id;
+  *koniec++ = '>';
+  koniec = std::to_chars(koniec, wiersz + sizeof wiersz - 1, obiekt_ID).ptr;
+  *koniec++ = '\n';
+  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(koniec - wiersz), true);
+}
+
 void Format_obiektow::Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID) {
   Zachowaj_naglowek_liczbowy(plik_wy, Etykieta::Id, obiekt_ID);
 }
@@ -378,14 +401,22 @@ void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int1
 
 void Format_obiektow::Zachowaj_znacznik_atrybutow(std::ostream& plik_wy) { Wypisz(plik_wy, "<", 1); }
 
+int Format_obiektow::Dlugosc_slowa(const char* slowo, int rozmiar) {
+  if (slowo == nullptr) return -1;
+  int dlugosc = 0;
+  for (; slowo[dlugosc] != '\0'; ++dlugosc) {
+    if (dlugosc >= rozmiar - 1 || Bialy(slowo[dlugosc])) return -1;
+  }
+  return dlugosc > 0 ? dlugosc : -1;
+}
+
 void Format_obiektow::Zachowaj_slowo(std::ostream& plik_wy, const char* slowo, int rozmiar) {
-  const std::size_t dlugosc = slowo != nullptr ? std::strlen(slowo) : 0;
-  if (dlugosc == 0 || rozmiar < 1 || dlugosc > static_cast<std::size_t>(rozmiar - 1) ||
-      std::any_of(slowo, slowo + dlugosc, [](char znak) { return Bialy(znak); })) {
+  const int dlugosc = Dlugosc_slowa(slowo, rozmiar);
+  if (dlugosc < 0) {
     plik_wy.setstate(std::ios::failbit);
     return;
   }
-  Wypisz_wiersz(plik_wy, slowo, dlugosc);
+  Wypisz_wiersz(plik_wy, slowo, static_cast<std::size_t>(dlugosc));
 }
 
 int Format_obiektow::Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba) {

@@ -116,6 +116,11 @@ class Format_obiektow {
   // first other character; no digits give 0, a value outside the 16-bit range gives -1. A null
   // text reads as an empty one.
   static std::int16_t Na_liczbe(const char* tekst);
+  // The length of the word slowo when the word writer (Zachowaj_slowo) writes it: 1 to
+  // rozmiar - 1 characters, none of them white space of the classic "C" locale, which is what
+  // the word reader reads back whole into a field of rozmiar characters. -1 for any other word,
+  // and for null.
+  static int Dlugosc_slowa(const char* slowo, int rozmiar);
 
  protected:
   // Attribute section of one number: the attribute marker "<", the decimal, a line end.
@@ -153,7 +158,13 @@ class Format_obiektow {
   // Odtworz_etykiete_i_ID with "Obiekt_ID" read them. Returns 1 with the ID when the object ID
   // line is there; otherwise 0 with obiekt_ID unchanged.
   static int Odtworz_poczatek_z_ID(std::istream& plik_we, std::int16_t& obiekt_ID);
-  // An optional line of a label and an ID value, such as a link: returns 1 with the ID (as
+  // A line of a label and an ID value, such as a link or an object ID line: "<etykieta>",
+  // "<id>" and the decimal of obiekt_ID, as Zachowaj_etykiete and Zachowaj_ID write them.
+  static void Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* etykieta,
+                                     std::int16_t obiekt_ID);
+  template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
+  static void Zachowaj_etykiete_i_ID(std::ostream&, const char*, T) = delete;
+  // Read back as an optional line: returns 1 with the ID (as
   // Odtworz_ID reads it) when the label matches; otherwise 0 with nothing taken and obiekt_ID
   // unchanged.
   static int Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta,

@@ -73,8 +73,7 @@ void Format_PDC_obiektow<PDC_Typ>::Nadaj_obiekt(void* _obiekt) {
 
 template <class PDC_Typ>
 void Format_PDC_obiektow<PDC_Typ>::Zachowaj_obiekt_ID(std::ostream& plik_wy) {
-  Zachowaj_etykiete(plik_wy, Etykieta::Obiekt_ID);
-  Zachowaj_ID(plik_wy, pdc_obiekt->Podaj_obiekt_ID());
+  Zachowaj_etykiete_i_ID(plik_wy, Etykieta::Obiekt_ID, pdc_obiekt->Podaj_obiekt_ID());
 }
 
 template <class PDC_Typ>

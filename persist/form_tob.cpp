@@ -63,8 +63,7 @@ void Format_tablicy_obiektow::Zachowaj_ID_obiektow(std::ostream& plik_wy) {
     const PDC_Obiekt* pdc_obiekt = (*tablica_obiektow)[i];
     if (pdc_obiekt == nullptr) break;
     Zachowaj_kod_klasy(plik_wy, pdc_obiekt->Podaj_kod_klasy());
-    Zachowaj_etykiete(plik_wy, Etykieta::Obiekt_ID);
-    Zachowaj_ID(plik_wy, pdc_obiekt->Podaj_obiekt_ID());
+    Zachowaj_etykiete_i_ID(plik_wy, Etykieta::Obiekt_ID, pdc_obiekt->Podaj_obiekt_ID());
   }
 }
 
