@@ -17,6 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "czytnik.h"
 #include "form_ob.h"
 #include "kol1_3.h"
 #include "mapa_kl.h"
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr std::size_t brak = std::string::npos;
+constexpr off_t najwiekszy_zapas = off_t{1} << 26;  // the most room taken for a file at once
 
 // The table format of Mapa_bajtow: where a table section would be read, it takes every byte
 // of the file into bajty. Memory running short marks the stream bad, which the load reports.
@@ -35,10 +39,12 @@ class Format_bajtow : public Format_obiektow {
 
   void Odtworz(std::istream& plik_we, Tablica_obiektow*) override {
     std::streambuf* bufor = plik_we.rdbuf();
-    char kawalek[4096];
     try {
-      for (std::streamsize ile; (ile = bufor->sgetn(kawalek, sizeof kawalek)) > 0;) {
-        bajty.append(kawalek, static_cast<std::size_t>(ile));
+      // What each read of the buffer brings, taken from its get area as it lies there.
+      while (bufor->sgetc() != std::streambuf::traits_type::eof()) {
+        const std::streamsize ile = bufor->in_avail();
+        bajty.append(czytnik_szczegoly::Obszar::Biezacy(bufor), static_cast<std::size_t>(ile));
+        czytnik_szczegoly::Obszar::Przesun(bufor, ile);
       }
     } catch (const std::bad_alloc&) {
       plik_we.setstate(std::ios::badbit);
@@ -325,6 +331,16 @@ std::int16_t Sprawdzenie::Wykonaj(const char* nazwa, Mapa_klas* mapa_klas, int p
   mapa = mapa_klas;
   Tablica_obiektow tablica(pojemnosc);
   {
+    // Room for the whole file at once, where its size can be told: a copy of what is read so
+    // far at every growth costs as much as the rest of the check on a large file. Only a hint:
+    // the read below decides what the file holds.
+    struct stat st;
+    if (stat(nazwa, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      try {
+        bajty.reserve(static_cast<std::size_t>(std::min<off_t>(st.st_size, najwiekszy_zapas)));
+      } catch (const std::bad_alloc&) {
+      }
+    }
     // The table reads the file through a map of the check's own first, so that the file is
     // opened, refused and read as a load of this very table opens, refuses and reads it.
     Mapa_bajtow mapa_bajtow(bajty);
