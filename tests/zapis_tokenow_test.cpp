@@ -11,8 +11,10 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "f_kol.h"
+#include "licznik.h"
 #include "form_pdc.h"
 #include "form_tob.h"
 #include "mapa_kl.h"
@@ -27,7 +29,11 @@ using F = Format_obiektow;
 struct Dostep : Format_obiektow {
   using Format_obiektow::Odtworz_slowo;
   using Format_obiektow::Zachowaj_atrybut_liczbowy;
+  using Format_obiektow::Zachowaj_etykiete_i_ID;
+  using Format_obiektow::Zachowaj_koniec_wiersza;
   using Format_obiektow::Zachowaj_slowo;
+  using Format_obiektow::Zachowaj_wiersz_etykiety;
+  using Format_obiektow::Zachowaj_znacznik_atrybutow;
 
   template <class T>
   static auto Atrybut(int)
@@ -47,11 +53,19 @@ struct Dostep : Format_obiektow {
   template <class T>
   static std::false_type Naglowek(...);
   template <class T>
+  static auto Etykieta_i_Id(int)
+      -> decltype(Zachowaj_etykiete_i_ID(std::declval<std::ostream&>(), "", std::declval<T>()),
+                  std::true_type{});
+  template <class T>
+  static std::false_type Etykieta_i_Id(...);
+  template <class T>
   static constexpr bool przyjmuje =
-      std::conjunction_v<decltype(Atrybut<T>(0)), decltype(Id<T>(0)), decltype(Naglowek<T>(0))>;
+      std::conjunction_v<decltype(Atrybut<T>(0)), decltype(Id<T>(0)), decltype(Naglowek<T>(0)),
+                         decltype(Etykieta_i_Id<T>(0))>;
   template <class T>
   static constexpr bool odrzuca =
-      !std::disjunction_v<decltype(Atrybut<T>(0)), decltype(Id<T>(0)), decltype(Naglowek<T>(0))>;
+      !std::disjunction_v<decltype(Atrybut<T>(0)), decltype(Id<T>(0)), decltype(Naglowek<T>(0)),
+                          decltype(Etykieta_i_Id<T>(0))>;
 };
 
 enum Wyliczenie { jeden = 1 };
@@ -350,6 +364,111 @@ TEST(PoIdTest, ASaveOfATextThatWouldNotReadBackFailsNamingItsObject) {
     ASSERT_EQ(druga_mapa.opisy.Podaj_ile(), 3) << c.nazwa;
     EXPECT_EQ(druga_mapa.opisy.Podaj(1)->tekst, c.tekst) << c.nazwa;
     EXPECT_EQ(druga_mapa.opisy.Podaj(2)->tekst, "ostatni") << c.nazwa;
+  }
+}
+
+// Every writer hands its bytes on as the stream's own write and flush would: to a stream that is
+// not good, nothing, and the stream is marked failed; each line end flushed at once, nothing
+// else; a tied stream flushed before the bytes, and a unit-buffered one after them.
+struct Pisarz {
+  const char* nazwa;
+  void (*zapisz)(std::ostream&);
+  std::vector<std::string> porcje;  // what reaches the buffer, flush by flush
+};
+const Pisarz pisarze[] = {
+    {"label", [](std::ostream& o) { F::Zachowaj_etykiete(o, "Kod_klasy"); }, {"(not flushed) <Kod_klasy>"}},
+    {"value text", [](std::ostream& o) { F::Zachowaj_nazwe(o, "TKol1"); }, {"TKol1\n"}},
+    {"header line", [](std::ostream& o) { F::Zachowaj_naglowek(o, "Nazwa_klasy", "TTytul"); },
+     {"<Nazwa_klasy>TTytul\n"}},
+    {"header line of a number", [](std::ostream& o) { F::Zachowaj_naglowek_liczbowy(o, "Kod_klasy", std::int16_t{-32768}); },
+     {"<Kod_klasy>-32768\n"}},
+    {"ID value", [](std::ostream& o) { F::Zachowaj_ID(o, std::int16_t{32767}); }, {"<id>32767\n"}},
+    {"label and ID", [](std::ostream& o) { Dostep::Zachowaj_etykiete_i_ID(o, "TTytul", std::int16_t{-1}); },
+     {"<TTytul><id>-1\n"}},
+    {"line of a label", [](std::ostream& o) { Dostep::Zachowaj_wiersz_etykiety(o, "Tablica_obiektow"); },
+     {"<Tablica_obiektow>\n"}},
+    {"frame", [](std::ostream& o) { F::Zachowaj_poczatek_def(o); }, {"<Definicja_obiektu>\n"}},
+    {"number attribute", [](std::ostream& o) { Dostep::Zachowaj_atrybut_liczbowy(o, std::int16_t{7}); }, {"<7\n"}},
+    {"marker and word", [](std::ostream& o) {
+       Dostep::Zachowaj_znacznik_atrybutow(o);
+       Dostep::Zachowaj_slowo(o, "Tytul<1", 20);
+     }, {"<Tytul<1\n"}},
+    {"line end", [](std::ostream& o) { Dostep::Zachowaj_koniec_wiersza(o); }, {"\n"}},
+};
+
+TEST(StanStrumieniaTest, EveryWriterWritesAndFlushesAsTheStreamWould) {
+  for (const Pisarz& c : pisarze) {
+    Licznik_oproznien licznik;
+    std::ostream wyjscie(&licznik);
+    c.zapisz(wyjscie);
+    EXPECT_EQ(licznik.Porcje(), c.porcje) << c.nazwa;
+    EXPECT_TRUE(wyjscie.good()) << c.nazwa;
+  }
+}
+
+TEST(StanStrumieniaTest, AStreamThatIsNotGoodTakesNothingAndIsMarkedFailed) {
+  for (const Pisarz& c : pisarze) {
+    for (const std::ios::iostate stan : {std::ios::eofbit, std::ios::failbit, std::ios::badbit}) {
+      Licznik_oproznien licznik;
+      std::ostream wyjscie(&licznik);
+      wyjscie.setstate(stan);
+      c.zapisz(wyjscie);
+      EXPECT_TRUE(licznik.Porcje().empty()) << c.nazwa << ", state " << stan;
+      EXPECT_TRUE(wyjscie.fail()) << c.nazwa << ", state " << stan;
+      EXPECT_EQ(wyjscie.rdstate() & stan, stan) << c.nazwa << ", state " << stan;
+    }
+  }
+}
+
+TEST(StanStrumieniaTest, ATiedStreamIsFlushedAndAUnitBufferedOneLeavesNothingUnflushed) {
+  for (const Pisarz& c : pisarze) {
+    Licznik_oproznien powiazany_bufor;
+    std::ostream powiazany(&powiazany_bufor);
+    powiazany << "before";
+    Licznik_oproznien licznik;
+    std::ostream wyjscie(&licznik);
+    wyjscie.tie(&powiazany);
+    wyjscie.setf(std::ios::unitbuf);
+    c.zapisz(wyjscie);
+    EXPECT_EQ(powiazany_bufor.Porcje(), std::vector<std::string>{"before"}) << c.nazwa;
+    // Unit-buffered, every piece is flushed as it is written: nothing is left unflushed.
+    std::string wszystko;
+    for (const std::string& porcja : licznik.Porcje()) {
+      EXPECT_EQ(porcja.rfind("(not flushed)", 0), std::string::npos) << c.nazwa;
+      wszystko += porcja;
+    }
+    std::string oczekiwane;
+    for (std::string porcja : c.porcje) {
+      if (porcja.rfind("(not flushed) ", 0) == 0) porcja.erase(0, 14);
+      oczekiwane += porcja;
+    }
+    EXPECT_EQ(wszystko, oczekiwane) << c.nazwa;
+  }
+}
+
+// A buffer that takes fewer bytes than it is given, or fails its sync, marks the stream bad.
+class Odmowa : public std::streambuf {
+ public:
+  explicit Odmowa(bool _zapis) : zapis(_zapis) {}
+
+ protected:
+  int_type overflow(int_type znak) override { return zapis ? traits_type::eof() : traits_type::not_eof(znak); }
+  std::streamsize xsputn(const char*, std::streamsize ile) override { return zapis ? ile - 1 : ile; }
+  int sync() override { return zapis ? 0 : -1; }
+
+ private:
+  bool zapis;  // the write fails; otherwise the sync
+};
+
+TEST(StanStrumieniaTest, AWriteOrAFlushThatFailsMarksTheStreamBad) {
+  for (const Pisarz& c : pisarze) {
+    for (const bool zapis : {true, false}) {
+      Odmowa bufor(zapis);
+      std::ostream wyjscie(&bufor);
+      c.zapisz(wyjscie);
+      const bool oproznia = c.porcje.back().rfind("(not flushed)", 0) != 0;
+      EXPECT_EQ(wyjscie.bad(), zapis || oproznia) << c.nazwa << (zapis ? ", write" : ", sync");
+    }
   }
 }
 
