@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the project and runs the whole test suite: with warnings as errors (valgrind runs
-# included); once more under AddressSanitizer and UndefinedBehaviorSanitizer; then a bounded
+# Builds the project and runs the whole test suite: with warnings as errors (valgrind runs and
+# the benchmarks' own checks included); once more under AddressSanitizer and UndefinedBehaviorSanitizer; then a bounded
 # fuzz run of the object-file reader in a clang build (KATALOG_FUZZ_SEKUNDY, default 60),
 # skipped with a message when clang or its runtimes are missing.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 
-cmake -S . -B build/test -DKATALOG_WERROR=ON
+cmake -S . -B build/test -DKATALOG_WERROR=ON -DKATALOG_BENCH=ON
 cmake --build build/test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure --parallel "$jobs"
 
