@@ -56,7 +56,8 @@ constexpr std::chrono::milliseconds limit{10000};
 // Written by the test to the terminal after the program has stopped writing (it waits for a
 // key, is stopped, or ended): the terminal shows output in order, so everything the program
 // wrote before comes first, and anything between the program's expected text and this is more
-// than it should have written.
+// than it should have written. A key that raises a signal also throws away what is queued for
+// the screen; Wyslij returns only after that, so the marker is never queued before it.
 const std::string znacznik = "\x02<test>\x03";
 
 int Pozostalo_ms(Zegar::time_point koniec) {
@@ -397,9 +398,45 @@ class Sesja_terminala {
     return teraz;
   }
 
+  // Presses keys: writes bajty to the terminal in one write, as a key press (or quick typing)
+  // sends them. The line discipline takes them later, in a work of its own. A character that the
+  // settings in force turn into a signal (ISIG, and the VINTR, VQUIT or VSUSP character) also
+  // makes it flush the output queue, NOFLSH being clear: whatever is on its way to the screen and
+  // not yet in the master's reading buffer, a marker written after the key too. So with such a
+  // character Wyslij returns only once the terminal has told the master, in packet mode, of both
+  // flushes that the character brings; what waits to be read stays where it is. At most one such
+  // character per call (their flushes could not be told apart): more is a std::logic_error, and
+  // nothing is written. No report within the limit is a std::runtime_error.
   void Wyslij(const std::string& bajty) {
-    if (write(master, bajty.data(), bajty.size()) != static_cast<ssize_t>(bajty.size())) {
-      throw std::runtime_error("cannot write to the pty");
+    const termios teraz = Ustawienia();
+    std::size_t sygnalowe = 0;
+    for (const char znak : bajty) {
+      const cc_t bajt = static_cast<cc_t>(znak);
+      if ((teraz.c_lflag & ISIG) != 0 &&
+          (bajt == teraz.c_cc[VINTR] || bajt == teraz.c_cc[VQUIT] || bajt == teraz.c_cc[VSUSP])) {
+        ++sygnalowe;
+      }
+    }
+    if (sygnalowe > 1) throw std::logic_error("more than one key that raises a signal in one write");
+    if (sygnalowe == 1) Pakiety(1);
+    const bool wyslane =
+        write(master, bajty.data(), bajty.size()) == static_cast<ssize_t>(bajty.size());
+    const bool zgloszone = wyslane && (sygnalowe == 0 || Oproznione());
+    if (sygnalowe == 1) Pakiety(0);
+    if (!wyslane) throw std::runtime_error("cannot write to the pty");
+    if (!zgloszone) {
+      std::ostringstream opis;
+      opis << "the terminal did not report the flush after " << Widoczny(bajty)
+           << " in time: c_lflag 0" << std::oct << teraz.c_lflag;
+      throw std::runtime_error(opis.str());
+    }
+  }
+
+  // Writes tekst to the terminal as output of the program (through a slave): it reaches the
+  // screen after everything written before it.
+  void Pisz(const std::string& tekst) {
+    if (write(slave, tekst.data(), tekst.size()) != static_cast<ssize_t>(tekst.size())) {
+      throw std::runtime_error("cannot write to the pty's slave");
     }
   }
 
@@ -426,23 +463,31 @@ class Sesja_terminala {
                               << Widoczny(tekst);
   }
 
+  // Reads from the terminal until what came ends with koniec, and gives what came before it.
+  AssertionResult Odbierz_do(const std::string& koniec, std::string& poprzedzajace) {
+    std::string nowe;
+    const auto termin = Zegar::now() + limit;
+    while (nowe.size() < koniec.size() ||
+           nowe.compare(nowe.size() - koniec.size(), koniec.size(), koniec) != 0) {
+      if (!Czytaj(nowe, Pozostalo_ms(termin))) {
+        return AssertionFailure() << Widoczny(koniec) << " did not come: the terminal got "
+                                  << Widoczny(nowe);
+      }
+    }
+    poprzedzajace = nowe.substr(0, nowe.size() - koniec.size());
+    return AssertionSuccess();
+  }
+
   // Nothing more reaches the terminal from the program, which must have stopped writing (it
   // waits, is stopped or ended): the test's marker comes next.
   AssertionResult Nic_wiecej() {
-    if (write(slave, znacznik.data(), znacznik.size()) != static_cast<ssize_t>(znacznik.size())) {
-      throw std::runtime_error("cannot write the marker to the pty");
+    Pisz(znacznik);
+    std::string wiecej;
+    if (AssertionResult wynik = Odbierz_do(znacznik, wiecej); !wynik) {
+      return AssertionFailure() << "the test's marker did not come back: " << wynik.message();
     }
-    std::string nowe;
-    const auto koniec = Zegar::now() + limit;
-    while (nowe.size() < znacznik.size() ||
-           nowe.compare(nowe.size() - znacznik.size(), znacznik.size(), znacznik) != 0) {
-      if (!Czytaj(nowe, Pozostalo_ms(koniec))) {
-        return AssertionFailure() << "the test's marker did not come back: " << Widoczny(nowe);
-      }
-    }
-    if (nowe == znacznik) return AssertionSuccess();
-    return AssertionFailure() << "the terminal got more: "
-                              << Widoczny(nowe.substr(0, nowe.size() - znacznik.size()));
+    if (wiecej.empty()) return AssertionSuccess();
+    return AssertionFailure() << "the terminal got more: " << Widoczny(wiecej);
   }
 
   // The program waits for a key: it is blocked with no time limit and no signal pending in a
@@ -575,6 +620,32 @@ class Sesja_terminala {
       throw std::runtime_error("the shell did not start the program");
     }
     zadanie = pid;
+  }
+
+  // Packet mode on the master (1) or off (0). It changes only what the master's reads give, never
+  // the terminal as the program sees it; turned on, it starts with no status pending.
+  void Pakiety(int wlaczone) {
+    if (ioctl(master, TIOCPKT, &wlaczone) != 0) throw std::runtime_error("TIOCPKT failed");
+  }
+
+  // In packet mode, after a key that raises a signal: true once the terminal has reported the
+  // flush of its output queue (TIOCPKT_FLUSHWRITE) and of its input (TIOCPKT_FLUSHREAD, the
+  // last step of the key's handling); false when it did not within the limit. Waits for status
+  // alone (POLLPRI), and a read with a status pending gives that one byte, so no output is read.
+  bool Oproznione() {
+    const int oba = TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE;
+    int zgloszone = 0;
+    const auto koniec = Zegar::now() + limit;
+    while ((zgloszone & oba) != oba) {
+      pollfd p = {master, POLLPRI, 0};
+      const int gotowe = poll(&p, 1, Pozostalo_ms(koniec));
+      if (gotowe < 0 && errno == EINTR) continue;
+      if (gotowe <= 0 || (p.revents & POLLPRI) == 0) return false;
+      unsigned char stan = 0;
+      if (read(master, &stan, 1) != 1) return false;
+      zgloszone |= stan;
+    }
+    return true;
   }
 
   // Appends what the terminal shows within ms milliseconds; false when nothing came.
