@@ -1352,4 +1352,73 @@ const Argumenty argumenty[] = {
 INSTANTIATE_TEST_SUITE_P(Programy, TerminalArgumentsTest, testing::ValuesIn(argumenty),
                          Nazwa<Argumenty>);
 
+// ---------------------------------------------------------------------------------------------
+// The session's own promises, which every check above relies on.
+
+// A key that raises a signal: the flush it brings is over when Wyslij returns, so a marker
+// written next reaches the screen. The console program's first line is longer than the master's
+// reading buffer (4 KiB) and stays unread, so the marker would be queued behind its rest and
+// thrown away with it; and the key comes after a flood of Ctrl-Q (restarting output that runs,
+// it reaches no reader), which keeps the line discipline busy long after the write. Each stays
+// within what the terminal queues at once (some 10 KiB): a fuller one would keep the writer
+// waiting for a reader. The flush throws away the rest of the line, before the marker; had it
+// come later, it would have taken the marker too, or, read first, the line would be whole. The
+// key pressed next reaches the program only after the signal key, so once the program's next
+// line shows, any flush is over. The signal is ignored: the program lives on.
+struct Klawisz_sygnalu {
+  const char* nazwa;
+  char znak;
+  int sygnal;
+};
+void PrintTo(const Klawisz_sygnalu& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalSignalKeyTest : public testing::TestWithParam<Klawisz_sygnalu> {};
+
+TEST_P(TerminalSignalKeyTest, AMarkerWrittenAfterTheKeyOutlivesItsFlush) {
+  const Klawisz_sygnalu& przypadek = GetParam();
+  Folder_tymczasowy folder;
+  const std::string wiersz(8000, 'w');
+  const Przebieg dlugi = {KATALOG_KONSOLA, false, nullptr, "", 2, 0, {wiersz, "Dwa"}};
+  Opcje opcje;
+  opcje.ignorowany = przypadek.sygnal;
+  Sesja_terminala sesja(dlugi, folder.Sciezka(), opcje);
+  ASSERT_TRUE(sesja.Czeka());  // the line is written, and none of it is read
+  EXPECT_THROW(sesja.Wyslij({przypadek.znak, przypadek.znak}), std::logic_error);
+  sesja.Wyslij(std::string(8000, '\x11') + przypadek.znak);
+  sesja.Pisz(znacznik);
+  sesja.Wyslij(klawisz);
+  std::string przed;
+  ASSERT_TRUE(sesja.Odbierz_do(znacznik + "Dwa\r\n", przed));
+  const std::string ekran = czyszczenie + wiersz + "\r\n";
+  EXPECT_LT(przed.size(), ekran.size()) << "the flush threw away nothing of the line";
+  EXPECT_EQ(ekran.compare(0, przed.size(), przed), 0)
+      << "the " << przed.size() << " bytes before the marker are not the first of the screen";
+  ASSERT_TRUE(sesja.Czeka());
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+}
+
+const Klawisz_sygnalu klawisze_sygnalow[] = {
+    {"CtrlC", '\x03', SIGINT},
+    {"CtrlBackslash", '\x1c', SIGQUIT},
+    {"CtrlZ", '\x1a', SIGTSTP},
+};
+INSTANTIATE_TEST_SUITE_P(Sesja, TerminalSignalKeyTest, testing::ValuesIn(klawisze_sygnalow),
+                         Nazwa<Klawisz_sygnalu>);
+
+// Output before the marker fails the check, and the failure shows it.
+TEST(TerminalMarkerTest, OutputBeforeTheMarkerFailsTheCheck) {
+  Folder_tymczasowy folder;
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(konsola);
+  Sesja_terminala sesja(konsola, folder.Sciezka());
+  ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, 0));
+  sesja.Pisz("Trzy\n");
+  const AssertionResult wynik = sesja.Nic_wiecej();
+  EXPECT_FALSE(wynik);
+  EXPECT_STREQ(wynik.message(), "the terminal got more: \"Trzy\\r\\n\"");
+  for (std::size_t k = 1; k < odcinki.size(); ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+}
+
 }  // namespace
