@@ -399,25 +399,26 @@ class Sesja_terminala {
   }
 
   // Presses keys: writes bajty to the terminal in one write, as a key press (or quick typing)
-  // sends them. The line discipline takes them later, in a work of its own. A character that the
+  // sends them; the line discipline takes them later, in a work of its own. A character that the
   // settings in force turn into a signal (ISIG, and the VINTR, VQUIT or VSUSP character) also
-  // makes it flush the output queue, NOFLSH being clear: whatever is on its way to the screen and
-  // not yet in the master's reading buffer, a marker written after the key too. So with such a
-  // character Wyslij returns only once the terminal has told the master, in packet mode, of both
-  // flushes that the character brings; what waits to be read stays where it is. At most one such
-  // character per call (their flushes could not be told apart): more is a std::logic_error, and
-  // nothing is written. No report within the limit is a std::runtime_error.
+  // makes it flush the output queue, NOFLSH being clear: whatever is on its way to the screen
+  // and not yet in the master's reading buffer, a marker written after the key too. So with such
+  // a character Wyslij returns only once the terminal has told the master, in packet mode, of
+  // both flushes it brings; output waiting to be read stays where it is. At most one such
+  // character per call, as their flushes could not be told apart: more is a std::logic_error,
+  // and nothing is written. No report within the limit is a std::runtime_error.
   void Wyslij(const std::string& bajty) {
     const termios teraz = Ustawienia();
     std::size_t sygnalowe = 0;
-    for (const char znak : bajty) {
-      const cc_t bajt = static_cast<cc_t>(znak);
-      if ((teraz.c_lflag & ISIG) != 0 &&
-          (bajt == teraz.c_cc[VINTR] || bajt == teraz.c_cc[VQUIT] || bajt == teraz.c_cc[VSUSP])) {
-        ++sygnalowe;
+    if ((teraz.c_lflag & ISIG) != 0) {
+      for (const char znak : bajty) {
+        const cc_t bajt = static_cast<cc_t>(znak);
+        if (bajt == teraz.c_cc[VINTR] || bajt == teraz.c_cc[VQUIT] || bajt == teraz.c_cc[VSUSP]) {
+          ++sygnalowe;
+        }
       }
     }
-    if (sygnalowe > 1) throw std::logic_error("more than one key that raises a signal in one write");
+    if (sygnalowe > 1) throw std::logic_error("two keys that raise a signal in one write");
     if (sygnalowe == 1) Pakiety(1);
     const bool wyslane =
         write(master, bajty.data(), bajty.size()) == static_cast<ssize_t>(bajty.size());
