@@ -1391,6 +1391,8 @@ TEST_P(TerminalSignalKeyTest, AMarkerWrittenAfterTheKeyOutlivesItsFlush) {
   std::string przed;
   ASSERT_TRUE(sesja.Odbierz_do(znacznik + "Dwa\r\n", przed));
   const std::string ekran = czyszczenie + wiersz + "\r\n";
+  // No flush empties the master's reading buffer, which held the line's beginning.
+  EXPECT_GT(przed.size(), 0U) << "the line's beginning was lost";
   EXPECT_LT(przed.size(), ekran.size()) << "the flush threw away nothing of the line";
   EXPECT_EQ(ekran.compare(0, przed.size(), przed), 0)
       << "the " << przed.size() << " bytes before the marker are not the first of the screen";
