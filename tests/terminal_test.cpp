@@ -464,6 +464,18 @@ class Sesja_terminala {
                               << Widoczny(tekst);
   }
 
+  // How many bytes of output wait at the screen's side to be read, once some are there (0 when
+  // none came within the limit). The master's poll first makes the terminal take in what is on
+  // its way there, as far as its reading buffer holds it.
+  int Gotowe_do_odczytu() {
+    pollfd p = {master, POLLIN, 0};
+    while (poll(&p, 1, static_cast<int>(limit.count())) < 0 && errno == EINTR) {
+    }
+    int ile = 0;
+    if (ioctl(master, FIONREAD, &ile) != 0) throw std::runtime_error("FIONREAD failed");
+    return ile;
+  }
+
   // Reads from the terminal until what came ends with koniec, and gives what came before it.
   AssertionResult Odbierz_do(const std::string& koniec, std::string& poprzedzajace) {
     std::string nowe;
@@ -1359,7 +1371,7 @@ INSTANTIATE_TEST_SUITE_P(Programy, TerminalArgumentsTest, testing::ValuesIn(argu
 // A key that raises a signal: the flush it brings is over when Wyslij returns, so a marker
 // written next reaches the screen. The console program's first line is longer than the master's
 // reading buffer (4 KiB) and stays unread, so the marker would be queued behind its rest and
-// thrown away with it; and the key comes after a flood of Ctrl-Q (restarting output that runs,
+// thrown away with it, while what that buffer holds stays; and the key comes after a flood of Ctrl-Q (restarting output that runs,
 // it reaches no reader), which keeps the line discipline busy long after the write. Each stays
 // within what the terminal queues at once (some 10 KiB): a fuller one would keep the writer
 // waiting for a reader. The flush throws away the rest of the line, before the marker; had it
@@ -1384,6 +1396,8 @@ TEST_P(TerminalSignalKeyTest, AMarkerWrittenAfterTheKeyOutlivesItsFlush) {
   opcje.ignorowany = przypadek.sygnal;
   Sesja_terminala sesja(dlugi, folder.Sciezka(), opcje);
   ASSERT_TRUE(sesja.Czeka());  // the line is written, and none of it is read
+  const int przyjete = sesja.Gotowe_do_odczytu();
+  ASSERT_GT(przyjete, 0);
   EXPECT_THROW(sesja.Wyslij({przypadek.znak, przypadek.znak}), std::logic_error);
   sesja.Wyslij(std::string(8000, '\x11') + przypadek.znak);
   sesja.Pisz(znacznik);
@@ -1391,8 +1405,8 @@ TEST_P(TerminalSignalKeyTest, AMarkerWrittenAfterTheKeyOutlivesItsFlush) {
   std::string przed;
   ASSERT_TRUE(sesja.Odbierz_do(znacznik + "Dwa\r\n", przed));
   const std::string ekran = czyszczenie + wiersz + "\r\n";
-  // No flush empties the master's reading buffer, which held the line's beginning.
-  EXPECT_GT(przed.size(), 0U) << "the line's beginning was lost";
+  EXPECT_GE(przed.size(), static_cast<std::size_t>(przyjete))
+      << "output that waited in the master's reading buffer was lost";
   EXPECT_LT(przed.size(), ekran.size()) << "the flush threw away nothing of the line";
   EXPECT_EQ(ekran.compare(0, przed.size(), przed), 0)
       << "the " << przed.size() << " bytes before the marker are not the first of the screen";
