@@ -56,7 +56,8 @@ constexpr std::chrono::milliseconds limit{10000};
 // Written by the test to the terminal after the program has stopped writing (it waits for a
 // key, is stopped, or ended): the terminal shows output in order, so everything the program
 // wrote before comes first, and anything between the program's expected text and this is more
-// than it should have written.
+// than it should have written. A key that raises a signal also throws away what is queued for
+// the screen; Wyslij returns only after that, so the marker is never queued before it.
 const std::string znacznik = "\x02<test>\x03";
 
 int Pozostalo_ms(Zegar::time_point koniec) {
@@ -397,9 +398,46 @@ class Sesja_terminala {
     return teraz;
   }
 
+  // Presses keys: writes bajty to the terminal in one write, as a key press (or quick typing)
+  // sends them; the line discipline takes them later, in a work of its own. A character that the
+  // settings in force turn into a signal (ISIG, and the VINTR, VQUIT or VSUSP character) also
+  // makes it flush the output queue, NOFLSH being clear: whatever is on its way to the screen
+  // and not yet in the master's reading buffer, a marker written after the key too. So with such
+  // a character Wyslij returns only once the terminal has told the master, in packet mode, of
+  // both flushes it brings; output waiting to be read stays where it is. At most one such
+  // character per call, as their flushes could not be told apart: more is a std::logic_error,
+  // and nothing is written. No report within the limit is a std::runtime_error.
   void Wyslij(const std::string& bajty) {
-    if (write(master, bajty.data(), bajty.size()) != static_cast<ssize_t>(bajty.size())) {
-      throw std::runtime_error("cannot write to the pty");
+    const termios teraz = Ustawienia();
+    std::size_t sygnalowe = 0;
+    if ((teraz.c_lflag & ISIG) != 0) {
+      for (const char znak : bajty) {
+        const cc_t bajt = static_cast<cc_t>(znak);
+        if (bajt == teraz.c_cc[VINTR] || bajt == teraz.c_cc[VQUIT] || bajt == teraz.c_cc[VSUSP]) {
+          ++sygnalowe;
+        }
+      }
+    }
+    if (sygnalowe > 1) throw std::logic_error("two keys that raise a signal in one write");
+    if (sygnalowe == 1) Pakiety(1);
+    const bool wyslane =
+        write(master, bajty.data(), bajty.size()) == static_cast<ssize_t>(bajty.size());
+    const bool zgloszone = wyslane && (sygnalowe == 0 || Oproznione());
+    if (sygnalowe == 1) Pakiety(0);
+    if (!wyslane) throw std::runtime_error("cannot write to the pty");
+    if (!zgloszone) {
+      std::ostringstream opis;
+      opis << "the terminal did not report the flush after " << Widoczny(bajty)
+           << " in time: c_lflag 0" << std::oct << teraz.c_lflag;
+      throw std::runtime_error(opis.str());
+    }
+  }
+
+  // Writes tekst to the terminal as output of the program (through a slave): it reaches the
+  // screen after everything written before it.
+  void Pisz(const std::string& tekst) {
+    if (write(slave, tekst.data(), tekst.size()) != static_cast<ssize_t>(tekst.size())) {
+      throw std::runtime_error("cannot write to the pty's slave");
     }
   }
 
@@ -426,23 +464,43 @@ class Sesja_terminala {
                               << Widoczny(tekst);
   }
 
+  // How many bytes of output wait at the screen's side to be read, once some are there (0 when
+  // none came within the limit). The master's poll first makes the terminal take in what is on
+  // its way there, as far as its reading buffer holds it.
+  int Gotowe_do_odczytu() {
+    pollfd p = {master, POLLIN, 0};
+    while (poll(&p, 1, static_cast<int>(limit.count())) < 0 && errno == EINTR) {
+    }
+    int ile = 0;
+    if (ioctl(master, FIONREAD, &ile) != 0) throw std::runtime_error("FIONREAD failed");
+    return ile;
+  }
+
+  // Reads from the terminal until what came ends with koniec, and gives what came before it.
+  AssertionResult Odbierz_do(const std::string& koniec, std::string& poprzedzajace) {
+    std::string nowe;
+    const auto termin = Zegar::now() + limit;
+    while (nowe.size() < koniec.size() ||
+           nowe.compare(nowe.size() - koniec.size(), koniec.size(), koniec) != 0) {
+      if (!Czytaj(nowe, Pozostalo_ms(termin))) {
+        return AssertionFailure() << Widoczny(koniec) << " did not come: the terminal got "
+                                  << Widoczny(nowe);
+      }
+    }
+    poprzedzajace = nowe.substr(0, nowe.size() - koniec.size());
+    return AssertionSuccess();
+  }
+
   // Nothing more reaches the terminal from the program, which must have stopped writing (it
   // waits, is stopped or ended): the test's marker comes next.
   AssertionResult Nic_wiecej() {
-    if (write(slave, znacznik.data(), znacznik.size()) != static_cast<ssize_t>(znacznik.size())) {
-      throw std::runtime_error("cannot write the marker to the pty");
+    Pisz(znacznik);
+    std::string wiecej;
+    if (AssertionResult wynik = Odbierz_do(znacznik, wiecej); !wynik) {
+      return AssertionFailure() << "the test's marker did not come back: " << wynik.message();
     }
-    std::string nowe;
-    const auto koniec = Zegar::now() + limit;
-    while (nowe.size() < znacznik.size() ||
-           nowe.compare(nowe.size() - znacznik.size(), znacznik.size(), znacznik) != 0) {
-      if (!Czytaj(nowe, Pozostalo_ms(koniec))) {
-        return AssertionFailure() << "the test's marker did not come back: " << Widoczny(nowe);
-      }
-    }
-    if (nowe == znacznik) return AssertionSuccess();
-    return AssertionFailure() << "the terminal got more: "
-                              << Widoczny(nowe.substr(0, nowe.size() - znacznik.size()));
+    if (wiecej.empty()) return AssertionSuccess();
+    return AssertionFailure() << "the terminal got more: " << Widoczny(wiecej);
   }
 
   // The program waits for a key: it is blocked with no time limit and no signal pending in a
@@ -575,6 +633,32 @@ class Sesja_terminala {
       throw std::runtime_error("the shell did not start the program");
     }
     zadanie = pid;
+  }
+
+  // Packet mode on the master (1) or off (0). It changes only what the master's reads give, never
+  // the terminal as the program sees it; turned on, it starts with no status pending.
+  void Pakiety(int wlaczone) {
+    if (ioctl(master, TIOCPKT, &wlaczone) != 0) throw std::runtime_error("TIOCPKT failed");
+  }
+
+  // In packet mode, after a key that raises a signal: true once the terminal has reported the
+  // flush of its output queue (TIOCPKT_FLUSHWRITE) and of its input (TIOCPKT_FLUSHREAD, the
+  // last step of the key's handling); false when it did not within the limit. Waits for status
+  // alone (POLLPRI), and a read with a status pending gives that one byte, so no output is read.
+  bool Oproznione() {
+    const int oba = TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE;
+    int zgloszone = 0;
+    const auto koniec = Zegar::now() + limit;
+    while ((zgloszone & oba) != oba) {
+      pollfd p = {master, POLLPRI, 0};
+      const int gotowe = poll(&p, 1, Pozostalo_ms(koniec));
+      if (gotowe < 0 && errno == EINTR) continue;
+      if (gotowe <= 0 || (p.revents & POLLPRI) == 0) return false;
+      unsigned char stan = 0;
+      if (read(master, &stan, 1) != 1) return false;
+      zgloszone |= stan;
+    }
+    return true;
   }
 
   // Appends what the terminal shows within ms milliseconds; false when nothing came.
@@ -1280,5 +1364,78 @@ const Argumenty argumenty[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Programy, TerminalArgumentsTest, testing::ValuesIn(argumenty),
                          Nazwa<Argumenty>);
+
+// ---------------------------------------------------------------------------------------------
+// The session's own promises, which every check above relies on.
+
+// A key that raises a signal: the flush it brings is over when Wyslij returns, so a marker
+// written next reaches the screen. The console program's first line is longer than the master's
+// reading buffer (4 KiB) and stays unread, so the marker would be queued behind its rest and
+// thrown away with it, while what that buffer holds stays; and the key comes after a flood of Ctrl-Q (restarting output that runs,
+// it reaches no reader), which keeps the line discipline busy long after the write. Each stays
+// within what the terminal queues at once (some 10 KiB): a fuller one would keep the writer
+// waiting for a reader. The flush throws away the rest of the line, before the marker; had it
+// come later, it would have taken the marker too, or, read first, the line would be whole. The
+// key pressed next reaches the program only after the signal key, so once the program's next
+// line shows, any flush is over. The signal is ignored: the program lives on.
+struct Klawisz_sygnalu {
+  const char* nazwa;
+  char znak;
+  int sygnal;
+};
+void PrintTo(const Klawisz_sygnalu& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+class TerminalSignalKeyTest : public testing::TestWithParam<Klawisz_sygnalu> {};
+
+TEST_P(TerminalSignalKeyTest, AMarkerWrittenAfterTheKeyOutlivesItsFlush) {
+  const Klawisz_sygnalu& przypadek = GetParam();
+  Folder_tymczasowy folder;
+  const std::string wiersz(8000, 'w');
+  const Przebieg dlugi = {KATALOG_KONSOLA, false, nullptr, "", 2, 0, {wiersz, "Dwa"}};
+  Opcje opcje;
+  opcje.ignorowany = przypadek.sygnal;
+  Sesja_terminala sesja(dlugi, folder.Sciezka(), opcje);
+  ASSERT_TRUE(sesja.Czeka());  // the line is written, and none of it is read
+  const int przyjete = sesja.Gotowe_do_odczytu();
+  ASSERT_GT(przyjete, 0);
+  EXPECT_THROW(sesja.Wyslij({przypadek.znak, przypadek.znak}), std::logic_error);
+  sesja.Wyslij(std::string(8000, '\x11') + przypadek.znak);
+  sesja.Pisz(znacznik);
+  sesja.Wyslij(klawisz);
+  std::string przed;
+  ASSERT_TRUE(sesja.Odbierz_do(znacznik + "Dwa\r\n", przed));
+  const std::string ekran = czyszczenie + wiersz + "\r\n";
+  EXPECT_GE(przed.size(), static_cast<std::size_t>(przyjete))
+      << "output that waited in the master's reading buffer was lost";
+  EXPECT_LT(przed.size(), ekran.size()) << "the flush threw away nothing of the line";
+  EXPECT_EQ(ekran.compare(0, przed.size(), przed), 0)
+      << "the " << przed.size() << " bytes before the marker are not the first of the screen";
+  ASSERT_TRUE(sesja.Czeka());
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+}
+
+const Klawisz_sygnalu klawisze_sygnalow[] = {
+    {"CtrlC", '\x03', SIGINT},
+    {"CtrlBackslash", '\x1c', SIGQUIT},
+    {"CtrlZ", '\x1a', SIGTSTP},
+};
+INSTANTIATE_TEST_SUITE_P(Sesja, TerminalSignalKeyTest, testing::ValuesIn(klawisze_sygnalow),
+                         Nazwa<Klawisz_sygnalu>);
+
+// Output before the marker fails the check, and the failure shows it.
+TEST(TerminalMarkerTest, OutputBeforeTheMarkerFailsTheCheck) {
+  Folder_tymczasowy folder;
+  const std::vector<std::string> odcinki = Oczekiwane_odcinki(konsola);
+  Sesja_terminala sesja(konsola, folder.Sciezka());
+  ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, 0));
+  sesja.Pisz("Trzy\n");
+  const AssertionResult wynik = sesja.Nic_wiecej();
+  EXPECT_FALSE(wynik);
+  EXPECT_STREQ(wynik.message(), "the terminal got more: \"Trzy\\r\\n\"");
+  for (std::size_t k = 1; k < odcinki.size(); ++k) ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
+  sesja.Wyslij(klawisz);
+  EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
+}
 
 }  // namespace
