@@ -109,7 +109,7 @@ void Wypisz_wiersz(std::ostream& plik_wy, const char* tekst, std::size_t dlugosc
     Wypisz(plik_wy, "\n", 1, true);
     return;
   }
-  std::memcpy(wiersz, tekst, dlugosc);
+  if (dlugosc > 0) std::memcpy(wiersz, tekst, dlugosc);  // tekst may be null when empty
   wiersz[dlugosc] = '\n';
   Wypisz(plik_wy, wiersz, dlugosc + 1, true);
 }
