@@ -317,9 +317,10 @@ void Format_obiektow::Odtworz_koniec_def(std::istream& plik_we) {
   Odtworz_wiersz_etykiety(plik_we, Etykieta::Koniec_definicji);
 }
 
-void Format_obiektow::Odtworz_wiersz_etykiety(std::istream& plik_we, const char* etykieta) {
+void Format_obiektow::Odtworz_wiersz_etykiety(std::istream& plik_we, const char* etykieta,
+                                              std::size_t dlugosc) {
   Czytnik czytnik(plik_we);
-  czytnik.Etykieta(etykieta);
+  czytnik.Etykieta(etykieta, dlugosc);
   czytnik.Znak();
 }
 

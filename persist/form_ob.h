@@ -151,7 +151,11 @@ class Format_obiektow {
   // A line of one label, as the frames of definitions and of the table's list are: the label
   // and a line end. Read back: the label, whether it matches or not, then one character.
   static void Zachowaj_wiersz_etykiety(std::ostream& plik_wy, const char* etykieta);
-  static void Odtworz_wiersz_etykiety(std::istream& plik_we, const char* etykieta);
+  static void Odtworz_wiersz_etykiety(std::istream& plik_we, const char* etykieta) {
+    Odtworz_wiersz_etykiety(plik_we, etykieta, Dlugosc_etykiety(etykieta));
+  }
+  static void Odtworz_wiersz_etykiety(std::istream& plik_we, const char* etykieta,
+                                      std::size_t dlugosc);
 
   // The head of an object's definition: the frame line, the class-name line (its name not
   // wanted) and the object ID line, as Odtworz_poczatek_def, Pomin_nazwe_klasy and

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <locale>
+#include <memory>
 #include <new>
 
 #include <fcntl.h>
@@ -52,10 +53,27 @@ int Bufor_zapisu::sync() { return Oproznij(); }
 
 Bufor_odczytu::Bufor_odczytu() { setg(dane, dane, dane); }
 
-Bufor_odczytu::~Bufor_odczytu() { delete[] dane; }
+namespace {
+
+// The buffer of a load of this thread that has ended, kept for the next load: the allocation of
+// a buffer of its size costs more than the read of a small file. A load that finds it taken (a
+// load within a load) allocates one of its own. Freed when the thread ends.
+thread_local std::unique_ptr<char[]> wolny_bufor;
+
+}  // namespace
+
+Bufor_odczytu::~Bufor_odczytu() {
+  if (dane != nullptr && wolny_bufor == nullptr) {
+    wolny_bufor.reset(dane);
+  } else {
+    delete[] dane;
+  }
+}
 
 int Bufor_odczytu::Przydziel() {
-  if (dane == nullptr) dane = new (std::nothrow) char[rozmiar];
+  if (dane == nullptr) {
+    dane = wolny_bufor != nullptr ? wolny_bufor.release() : new (std::nothrow) char[rozmiar];
+  }
   setg(dane, dane, dane);
   return dane != nullptr;
 }

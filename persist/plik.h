@@ -64,7 +64,8 @@ class Bufor_odczytu : public std::streambuf {
   int fd = -1;
   int blad = 0;
   long long poczatek = 0;  // file offset of dane[0]
-  char* dane = nullptr;    // rozmiar bytes from new (std::nothrow), owned
+  char* dane = nullptr;    // rozmiar bytes from new (std::nothrow), owned; kept for the next
+                           // load of the thread when this one ends
 };
 
 // The new content of a file, written where no one sees it and put in place of the target by

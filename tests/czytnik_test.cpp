@@ -570,4 +570,40 @@ TEST(BuforOdczytuTest, ALabelOfAnyLengthReadsAcrossARefillAsFromAWholeText) {
   EXPECT_GT(przypadki, 30000);
 }
 
+// A file's read buffer outlives its read, for the next file read in the thread. Files open at
+// once in one thread, before and after such a buffer is kept, each read only their own bytes,
+// across refills.
+TEST(BuforOdczytuTest, FilesOpenAtOnceInOneThreadEachReadTheirOwnBytes) {
+  Folder_tymczasowy folder;
+  std::vector<std::string> tresci;
+  for (char poczatek : {'a', 'k', 'u'}) {
+    std::string tresc;
+    for (std::size_t i = 0; i < 200000; ++i) tresc += static_cast<char>(poczatek + i % 7);
+    Zapisz_plik(folder / std::string(1, poczatek), tresc);
+    tresci.push_back(tresc);
+  }
+  auto Sciezka = [&](std::size_t i) { return folder / std::string(1, tresci[i][0]); };
+  for (int przebieg = 0; przebieg < 2; ++przebieg) {  // the second finds a buffer kept
+    std::string przeczytane[3];
+    auto pierwszy = std::make_unique<Plik_do_odczytu>(Sciezka(0).c_str());
+    Plik_do_odczytu drugi(Sciezka(1).c_str());
+    ASSERT_TRUE(pierwszy->Otwarty() && drugi.Otwarty());
+    for (std::size_t i = 0; i < 100000; ++i) {
+      przeczytane[0] += static_cast<char>(pierwszy->Strumien().get());
+      przeczytane[1] += static_cast<char>(drugi.Strumien().get());
+    }
+    pierwszy.reset();  // its buffer is kept, while the second still reads
+    Plik_do_odczytu trzeci(Sciezka(2).c_str());
+    ASSERT_TRUE(trzeci.Otwarty());
+    for (int c; (c = drugi.Strumien().get()) != EOF;) {
+      przeczytane[1] += static_cast<char>(c);
+      const int d = trzeci.Strumien().get();
+      if (d != EOF) przeczytane[2] += static_cast<char>(d);
+    }
+    EXPECT_EQ(przeczytane[0], tresci[0].substr(0, 100000)) << przebieg;
+    EXPECT_EQ(przeczytane[1], tresci[1]) << przebieg;
+    EXPECT_EQ(przeczytane[2], tresci[2].substr(0, 100000)) << przebieg;
+  }
+}
+
 }  // namespace
