@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #ifdef KATALOG_TINFO
+#include <dlfcn.h>
 // Last: it defines a macro for every capability's name.
 #include <term.h>
 #endif
@@ -264,20 +265,56 @@ extern "C" int Dopisz_bajt(int znak) {
   return znak;
 }
 
+// The functions of the terminfo library, found in it when a clear is first looked up; all null
+// when it cannot be opened. The library stays open: what it keeps of the database is reachable
+// from it.
+struct Terminfo {
+  decltype(&::setupterm) setupterm = nullptr;
+  decltype(&::tigetstr) tigetstr = nullptr;
+  decltype(&::tputs) tputs = nullptr;
+  decltype(&::set_curterm) set_curterm = nullptr;
+  decltype(&::del_curterm) del_curterm = nullptr;
+};
+
+template <typename Funkcja>
+bool Znajdz(void* biblioteka, const char* nazwa, Funkcja& funkcja) {
+  void* const adres = dlsym(biblioteka, nazwa);
+  static_assert(sizeof adres == sizeof funkcja, "a function's address fits an object pointer");
+  std::memcpy(&funkcja, &adres, sizeof funkcja);  // POSIX: dlsym's result is the function
+  return adres != nullptr;
+}
+
+Terminfo Otworz_terminfo() {
+  Terminfo t;
+  void* const biblioteka = dlopen(KATALOG_TINFO_SONAME, RTLD_LAZY | RTLD_LOCAL);
+  if (biblioteka == nullptr) return t;
+  Terminfo znalezione;
+  if (Znajdz(biblioteka, "setupterm", znalezione.setupterm) &&
+      Znajdz(biblioteka, "tigetstr", znalezione.tigetstr) &&
+      Znajdz(biblioteka, "tputs", znalezione.tputs) &&
+      Znajdz(biblioteka, "set_curterm", znalezione.set_curterm) &&
+      Znajdz(biblioteka, "del_curterm", znalezione.del_curterm)) {
+    t = znalezione;
+  }
+  return t;
+}
+
 // From the terminfo database: 1 with the type's clear (padding applied by tputs), empty when
-// the type has none; 0 when the database does not know the type.
+// the type has none; 0 when the database does not know the type, or the library is missing.
 int Z_bazy(const char* typ, Sekwencja& wynik) {
+  static const Terminfo t = Otworz_terminfo();
+  if (t.setupterm == nullptr) return 0;
   int blad = 0;
   // setupterm and tputs return 0 (curses' OK) on success.
-  if (setupterm(typ, STDOUT_FILENO, &blad) != 0) return blad == 1;  // 1: a hardcopy terminal
+  if (t.setupterm(typ, STDOUT_FILENO, &blad) != 0) return blad == 1;  // 1: a hardcopy terminal
   char nazwa[] = "clear";
-  const char* czyszczenie = tigetstr(nazwa);
+  const char* czyszczenie = t.tigetstr(nazwa);
   if (czyszczenie != nullptr && czyszczenie != reinterpret_cast<char*>(-1)) {
     sekwencja_tputs = &wynik;
-    if (tputs(czyszczenie, 1, Dopisz_bajt) != 0) wynik.ile = 0;
+    if (t.tputs(czyszczenie, 1, Dopisz_bajt) != 0) wynik.ile = 0;
     sekwencja_tputs = nullptr;
   }
-  del_curterm(cur_term);
+  t.del_curterm(t.set_curterm(nullptr));
   return 1;
 }
 #endif
