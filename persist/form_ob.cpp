@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <istream>
+#include <memory>
 #include <new>
 #include <ostream>
 
@@ -12,18 +13,28 @@ namespace {
 
 // Stands in for a stream's buffer until the first character is written through it: a "<"
 // hands the stream back to its own buffer and goes on to it, anything else fails the stream
-// and is dropped, with everything after it. The stream's state is kept across each switch.
+// and is dropped, with everything after it. The stream's state is left as it is by each switch.
 class Otwarcie_wiersza : public std::streambuf {
  public:
-  // A stream that is not good takes nothing more: it needs no stand-in.
-  explicit Otwarcie_wiersza(std::ostream& _strumien) : strumien(_strumien), cel(_strumien.rdbuf()) {
-    if (cel != nullptr && strumien.good()) Przelacz(this);
-  }
-  ~Otwarcie_wiersza() override {
-    if (strumien.rdbuf() == this) Przelacz(cel);
-  }
+  Otwarcie_wiersza() = default;
+  ~Otwarcie_wiersza() override { Rozbroj(); }
   Otwarcie_wiersza(const Otwarcie_wiersza&) = delete;
   Otwarcie_wiersza& operator=(const Otwarcie_wiersza&) = delete;
+
+  // Stands in for the buffer of _strumien from now on. A stream that is not good takes
+  // nothing more: it needs no stand-in.
+  void Uzbroj(std::ostream& _strumien) {
+    strumien = &_strumien;
+    cel = _strumien.rdbuf();
+    stan = Stan::czeka;
+    if (cel != nullptr && _strumien.good()) Przelacz(this);
+  }
+  // Gives the stream its own buffer back, if nothing has yet.
+  void Rozbroj() {
+    if (strumien != nullptr && strumien->rdbuf() == this) Przelacz(cel);
+    strumien = nullptr;
+  }
+  bool Uzbrojony() const { return strumien != nullptr; }
 
  protected:
   int_type overflow(int_type znak) override {
@@ -47,19 +58,53 @@ class Otwarcie_wiersza : public std::streambuf {
     if (stan == Stan::czeka) {
       stan = c == '<' ? Stan::przepuszcza : Stan::odrzucony;
       Przelacz(cel);
-      if (stan == Stan::odrzucony) strumien.setstate(std::ios::failbit);
+      if (stan == Stan::odrzucony) strumien->setstate(std::ios::failbit);
     }
     return stan == Stan::przepuszcza;
   }
-  void Przelacz(std::streambuf* bufor) {
-    const std::ios::iostate stan_strumienia = strumien.rdstate();
-    strumien.rdbuf(bufor);  // which clears the state
-    strumien.clear(stan_strumienia);
-  }
+  // The buffer swapped as a stream's move swaps it, without the clear of the state that rdbuf
+  // makes. The member is protected; a pointer to it taken through a derived class applies to
+  // every stream.
+  struct Dostep : std::ostream {
+    static void Nadaj_bufor(std::ostream& strumien, std::streambuf* bufor) {
+      (strumien.*&Dostep::set_rdbuf)(bufor);
+    }
+  };
+  void Przelacz(std::streambuf* bufor) { Dostep::Nadaj_bufor(*strumien, bufor); }
 
-  std::ostream& strumien;
-  std::streambuf* cel;  // the stream's own buffer
+  std::ostream* strumien = nullptr;  // while armed
+  std::streambuf* cel = nullptr;     // the stream's own buffer
   Stan stan = Stan::czeka;
+};
+
+// The stand-in for one write of an object's attributes and links. A stream buffer costs a
+// locale to make and to destroy, as much as a small object's definition to write: the thread's
+// own stand-in serves every write, and one made here a write within a write.
+class Straz_otwarcia {
+ public:
+  explicit Straz_otwarcia(std::ostream& strumien) {
+    thread_local Otwarcie_wiersza otwarcie_watku;
+    if (!otwarcie_watku.Uzbrojony()) {
+      otwarcie = &otwarcie_watku;
+    } else {
+      wlasne.reset(new (std::nothrow) Otwarcie_wiersza);
+      otwarcie = wlasne.get();
+      if (otwarcie == nullptr) {  // no stand-in: nothing is written unchecked
+        strumien.setstate(std::ios::badbit);
+        return;
+      }
+    }
+    otwarcie->Uzbroj(strumien);
+  }
+  ~Straz_otwarcia() {
+    if (otwarcie != nullptr) otwarcie->Rozbroj();
+  }
+  Straz_otwarcia(const Straz_otwarcia&) = delete;
+  Straz_otwarcia& operator=(const Straz_otwarcia&) = delete;
+
+ private:
+  std::unique_ptr<Otwarcie_wiersza> wlasne;
+  Otwarcie_wiersza* otwarcie = nullptr;
 };
 
 // The writers hand their bytes to the stream's own buffer as ostream::write and flush would,
@@ -71,47 +116,92 @@ class Otwarcie_wiersza : public std::streambuf {
 // protected; pointers to them taken through this derived class apply to every std::streambuf.
 class Obszar_zapisu : public std::streambuf {
  public:
-  // Copies the bytes into the put area and returns true when it has room for all of them;
-  // otherwise returns false and copies nothing.
-  static bool Wpisz(std::streambuf* bufor, const char* tekst, std::size_t dlugosc) {
+  // Where dlugosc bytes would go in the put area, or null when it has less room.
+  static char* Miejsce(std::streambuf* bufor, std::size_t dlugosc) {
     char* miejsce = (bufor->*&Obszar_zapisu::pptr)();
-    if (static_cast<std::size_t>((bufor->*&Obszar_zapisu::epptr)() - miejsce) < dlugosc) return false;
-    std::memcpy(miejsce, tekst, dlugosc);
+    if (static_cast<std::size_t>((bufor->*&Obszar_zapisu::epptr)() - miejsce) < dlugosc) return nullptr;
+    return miejsce;
+  }
+  // The put area takes the dlugosc bytes just put at its Miejsce.
+  static void Zajmij(std::streambuf* bufor, std::size_t dlugosc) {
     (bufor->*&Obszar_zapisu::pbump)(static_cast<int>(dlugosc));
-    return true;
   }
 };
 
-void Wypisz(std::ostream& plik_wy, const char* tekst, std::size_t dlugosc, bool oproznij = false) {
+// The stream's buffer, when the stream may be written; otherwise null, and the stream failed.
+// A tied stream is flushed first.
+std::streambuf* Przed_zapisem(std::ostream& plik_wy) {
   std::streambuf* bufor = plik_wy.rdbuf();
   if (!plik_wy.good() || bufor == nullptr) {
     plik_wy.setstate(std::ios::failbit);
-    return;
+    return nullptr;
   }
   if (plik_wy.tie() != nullptr) plik_wy.tie()->flush();
-  // A token never comes near INT_MAX bytes; where the put area has room it goes there at once,
-  // as sputn would put it.
-  if (!Obszar_zapisu::Wpisz(bufor, tekst, dlugosc) &&
-      bufor->sputn(tekst, static_cast<std::streamsize>(dlugosc)) != static_cast<std::streamsize>(dlugosc)) {
-    plik_wy.setstate(std::ios::badbit);
-    return;
-  }
+  return bufor;
+}
+
+// The flush of a line end, or of a unit-buffered stream, after a write.
+void Zakoncz(std::ostream& plik_wy, std::streambuf* bufor, bool oproznij) {
   if ((oproznij || (plik_wy.flags() & std::ios::unitbuf)) && bufor->pubsync() == -1) {
     plik_wy.setstate(std::ios::badbit);
   }
 }
 
+// The bytes handed to the buffer whole, or the stream marked bad; then Zakoncz. A token never
+// comes near INT_MAX bytes.
+void Wydaj(std::ostream& plik_wy, std::streambuf* bufor, const char* tekst, std::size_t dlugosc,
+           bool oproznij) {
+  if (bufor->sputn(tekst, static_cast<std::streamsize>(dlugosc)) != static_cast<std::streamsize>(dlugosc)) {
+    plik_wy.setstate(std::ios::badbit);
+    return;
+  }
+  Zakoncz(plik_wy, bufor, oproznij);
+}
+
+void Wypisz(std::ostream& plik_wy, const char* tekst, std::size_t dlugosc, bool oproznij = false) {
+  std::streambuf* bufor = Przed_zapisem(plik_wy);
+  if (bufor == nullptr) return;
+  // Where the put area has room the bytes go there at once, as sputn would put them.
+  char* miejsce = dlugosc > 0 ? Obszar_zapisu::Miejsce(bufor, dlugosc) : nullptr;
+  if (miejsce == nullptr) {
+    Wydaj(plik_wy, bufor, tekst, dlugosc, oproznij);
+    return;
+  }
+  std::memcpy(miejsce, tekst, dlugosc);
+  Obszar_zapisu::Zajmij(bufor, dlugosc);
+  Zakoncz(plik_wy, bufor, oproznij);
+}
+
+// A token of at most najwiecej bytes that zloz puts together (given where to put it, it
+// returns its end), written as Wypisz writes one: put together straight in the put area when
+// that has room for najwiecej bytes, otherwise in a buffer of its own and handed on.
+template <std::size_t najwiecej, typename Zloz>
+void Wypisz_zlozony(std::ostream& plik_wy, bool oproznij, Zloz zloz) {
+  std::streambuf* bufor = Przed_zapisem(plik_wy);
+  if (bufor == nullptr) return;
+  char* miejsce = Obszar_zapisu::Miejsce(bufor, najwiecej);
+  if (miejsce == nullptr) {
+    char wiersz[najwiecej];
+    Wydaj(plik_wy, bufor, wiersz, static_cast<std::size_t>(zloz(wiersz) - wiersz), oproznij);
+    return;
+  }
+  Obszar_zapisu::Zajmij(bufor, static_cast<std::size_t>(zloz(miejsce) - miejsce));
+  Zakoncz(plik_wy, bufor, oproznij);
+}
+
 // tekst and a line end, in one piece, then the flush that ends every line.
 void Wypisz_wiersz(std::ostream& plik_wy, const char* tekst, std::size_t dlugosc) {
-  char wiersz[Format_obiektow::max_tekst + 1];
-  if (dlugosc >= sizeof wiersz) {
+  constexpr std::size_t najwiecej = Format_obiektow::max_tekst + 1;
+  if (dlugosc >= najwiecej) {
     Wypisz(plik_wy, tekst, dlugosc);
     Wypisz(plik_wy, "\n", 1, true);
     return;
   }
-  if (dlugosc > 0) std::memcpy(wiersz, tekst, dlugosc);  // tekst may be null when empty
-  wiersz[dlugosc] = '\n';
-  Wypisz(plik_wy, wiersz, dlugosc + 1, true);
+  Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
+    if (dlugosc > 0) std::memcpy(wiersz, tekst, dlugosc);  // tekst may be null when empty
+    wiersz[dlugosc] = '\n';
+    return wiersz + dlugosc + 1;
+  });
 }
 
 }  // namespace
@@ -126,7 +216,7 @@ void Format_obiektow::Zachowaj(std::ostream& plik_wy) {
 }
 
 void Format_obiektow::Zachowaj_atrybuty_i_powiazania(std::ostream& plik_wy) {
-  Otwarcie_wiersza otwarcie(plik_wy);
+  Straz_otwarcia otwarcie(plik_wy);
   Zachowaj_atrybuty(plik_wy);
   Zachowaj_powiazania(plik_wy);
 }
@@ -185,11 +275,12 @@ void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etyki
     plik_wy.setstate(std::ios::failbit);
     return;
   }
-  char tekst[max_tekst + 2];
-  tekst[0] = '<';
-  std::memcpy(tekst + 1, etykieta, static_cast<std::size_t>(dlugosc));
-  tekst[dlugosc + 1] = '>';
-  Wypisz(plik_wy, tekst, static_cast<std::size_t>(dlugosc) + 2);
+  Wypisz_zlozony<max_tekst + 2>(plik_wy, false, [&](char* tekst) {
+    tekst[0] = '<';
+    std::memcpy(tekst + 1, etykieta, static_cast<std::size_t>(dlugosc));
+    tekst[dlugosc + 1] = '>';
+    return tekst + dlugosc + 2;
+  });
 }
 
 void Format_obiektow::Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa) {
@@ -211,13 +302,14 @@ void Format_obiektow::Zachowaj_naglowek(std::ostream& plik_wy, const char* etyki
     return;
   }
   // The whole line in one piece: "<", the label, ">", the text and its line end.
-  char wiersz[2 * max_tekst + 2];
-  wiersz[0] = '<';
-  std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
-  wiersz[etykiety + 1] = '>';
-  if (nazwy > 0) std::memcpy(wiersz + etykiety + 2, nazwa, static_cast<std::size_t>(nazwy));
-  wiersz[etykiety + 2 + nazwy] = '\n';
-  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(etykiety + nazwy) + 3, true);
+  Wypisz_zlozony<2 * max_tekst + 2>(plik_wy, true, [&](char* wiersz) {
+    wiersz[0] = '<';
+    std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
+    wiersz[etykiety + 1] = '>';
+    if (nazwy > 0) std::memcpy(wiersz + etykiety + 2, nazwa, static_cast<std::size_t>(nazwy));
+    wiersz[etykiety + 2 + nazwy] = '\n';
+    return wiersz + etykiety + nazwy + 3;
+  });
 }
 
 void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta,
@@ -228,13 +320,15 @@ void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const ch
     return;
   }
   // "<", the label, ">", the decimal (at most 6 characters) and the line end, in one piece.
-  char wiersz[max_tekst + 10];
-  wiersz[0] = '<';
-  std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
-  wiersz[etykiety + 1] = '>';
-  char* koniec = std::to_chars(wiersz + etykiety + 2, wiersz + sizeof wiersz - 1, liczba).ptr;
-  *koniec++ = '\n';
-  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(koniec - wiersz), true);
+  constexpr std::size_t najwiecej = max_tekst + 10;
+  Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
+    wiersz[0] = '<';
+    std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
+    wiersz[etykiety + 1] = '>';
+    char* koniec = std::to_chars(wiersz + etykiety + 2, wiersz + najwiecej - 1, liczba).ptr;
+    *koniec++ = '\n';
+    return koniec;
+  });
 }
 
 void Format_obiektow::Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* etykieta,
@@ -246,17 +340,19 @@ void Format_obiektow::Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* 
   }
   // The two labels, the decimal (at most 6 characters) and the line end, in one piece.
   constexpr std::size_t id = sizeof Etykieta::Id - 1;
-  char wiersz[max_tekst + id + 12];
-  char* koniec = wiersz;
-  *koniec++ = '<';
-  koniec = static_cast<char*>(std::memcpy(koniec, etykieta, static_cast<std::size_t>(etykiety))) + etykiety;
-  *koniec++ = '>';
-  *koniec++ = '<';
-  koniec = static_cast<char*>(std::memcpy(koniec, Etykieta::Id, id)) + id;
-  *koniec++ = '>';
-  koniec = std::to_chars(koniec, wiersz + sizeof wiersz - 1, obiekt_ID).ptr;
-  *koniec++ = '\n';
-  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(koniec - wiersz), true);
+  constexpr std::size_t najwiecej = max_tekst + id + 12;
+  Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
+    char* koniec = wiersz;
+    *koniec++ = '<';
+    koniec = static_cast<char*>(std::memcpy(koniec, etykieta, static_cast<std::size_t>(etykiety))) + etykiety;
+    *koniec++ = '>';
+    *koniec++ = '<';
+    koniec = static_cast<char*>(std::memcpy(koniec, Etykieta::Id, id)) + id;
+    *koniec++ = '>';
+    koniec = std::to_chars(koniec, wiersz + najwiecej - 1, obiekt_ID).ptr;
+    *koniec++ = '\n';
+    return koniec;
+  });
 }
 
 void Format_obiektow::Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID) {
@@ -277,12 +373,13 @@ void Format_obiektow::Zachowaj_wiersz_etykiety(std::ostream& plik_wy, const char
     plik_wy.setstate(std::ios::failbit);
     return;
   }
-  char wiersz[max_tekst + 3];
-  wiersz[0] = '<';
-  std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
-  wiersz[etykiety + 1] = '>';
-  wiersz[etykiety + 2] = '\n';
-  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(etykiety) + 3, true);
+  Wypisz_zlozony<max_tekst + 3>(plik_wy, true, [&](char* wiersz) {
+    wiersz[0] = '<';
+    std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
+    wiersz[etykiety + 1] = '>';
+    wiersz[etykiety + 2] = '\n';
+    return wiersz + etykiety + 3;
+  });
 }
 
 void Format_obiektow::Zachowaj_koniec_wiersza(std::ostream& plik_wy) {
@@ -393,11 +490,13 @@ std::unique_ptr<char[]> Format_obiektow::Odtworz_naglowek(std::istream& plik_we,
 
 void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int16_t liczba) {
   // The marker, the decimal (at most 6 characters) and the line end, in one piece.
-  char wiersz[8];
-  wiersz[0] = '<';
-  char* koniec = std::to_chars(wiersz + 1, wiersz + sizeof wiersz - 1, liczba).ptr;
-  *koniec++ = '\n';
-  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(koniec - wiersz), true);
+  constexpr std::size_t najwiecej = 8;
+  Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
+    wiersz[0] = '<';
+    char* koniec = std::to_chars(wiersz + 1, wiersz + najwiecej - 1, liczba).ptr;
+    *koniec++ = '\n';
+    return koniec;
+  });
 }
 
 void Format_obiektow::Zachowaj_znacznik_atrybutow(std::ostream& plik_wy) { Wypisz(plik_wy, "<", 1); }

@@ -246,6 +246,39 @@ void Z_markerem(std::ostream& w, const char* tekst) {
   F::Zachowaj_nazwe(w, tekst);
 }
 
+void Zachowaj_tekst(std::ostream& w, const char* tekst) { F::Zachowaj_nazwe(w, tekst); }
+
+// What the definition of object 8, its attributes written by atrybuty, comes to, after the
+// head of its definition.
+std::string Wewnetrzny(const std::string& po_glowie) {
+  return "<Definicja_obiektu>\n<Nazwa_klasy>Opis\n<Obiekt_ID><id>8\n" + po_glowie;
+}
+
+std::string Zapisz_wewnetrzny(Zapis atrybuty) {
+  Format_opisu format(atrybuty);
+  Opis opis;
+  opis.Nadaj_obiekt_ID(8);
+  std::ostringstream wyjscie;
+  format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&opis));
+  format.Zachowaj(wyjscie);
+  return wyjscie.str() + (wyjscie.fail() ? "(failed)" : "");
+}
+
+// The marker and the text, then the definition of object 8 written meanwhile.
+template <Zapis atrybuty>
+void Z_markerem_i_wewnetrzny(std::ostream& w, const char* tekst) {
+  const std::string wewnetrzny = Zapisz_wewnetrzny(atrybuty);
+  Z_markerem(w, tekst);
+  w << wewnetrzny;
+}
+
+// A value text first, after the definition of object 8 written meanwhile.
+void Wewnetrzny_i_tekst(std::ostream& w, const char* tekst) {
+  const std::string wewnetrzny = Zapisz_wewnetrzny(Z_markerem);
+  F::Zachowaj_nazwe(w, tekst);
+  w << wewnetrzny;
+}
+
 TEST(PoIdTest, WhatFollowsTheObjectIdLineMustOpenWithALabelOrTheAttributeMarker) {
   const std::string glowa = "<Definicja_obiektu>\n<Nazwa_klasy>Opis\n<Obiekt_ID><id>7\n";
   struct Przypadek {
@@ -274,6 +307,13 @@ TEST(PoIdTest, WhatFollowsTheObjectIdLineMustOpenWithALabelOrTheAttributeMarker)
        "(failed)"},
       {"no attributes, a text for a link", nullptr,
        [](std::ostream& w, const char* t) { F::Zachowaj_nazwe(w, t); }, "(failed)"},
+      // Writes within the write: another object's definition, sound or refused, to a stream
+      // of its own, before the attributes and after them.
+      {"a sound definition written within", Z_markerem_i_wewnetrzny<Z_markerem>, nullptr,
+       "<tekst\n" + Wewnetrzny("<tekst\n<\\Definicja_obiektu>\n") + "<\\Definicja_obiektu>\n"},
+      {"a refused definition written within", Z_markerem_i_wewnetrzny<Zachowaj_tekst>, nullptr,
+       "<tekst\n" + Wewnetrzny("(failed)") + "<\\Definicja_obiektu>\n"},
+      {"a refused text after a definition written within", Wewnetrzny_i_tekst, nullptr, "(failed)"},
   };
   for (const Przypadek& c : przypadki) {
     Format_opisu format(c.atrybuty, c.powiazania);
