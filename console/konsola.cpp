@@ -287,16 +287,13 @@ bool Znajdz(void* biblioteka, const char* nazwa, Funkcja& funkcja) {
 Terminfo Otworz_terminfo() {
   Terminfo t;
   void* const biblioteka = dlopen(KATALOG_TINFO_SONAME, RTLD_LAZY | RTLD_LOCAL);
-  if (biblioteka == nullptr) return t;
-  Terminfo znalezione;
-  if (Znajdz(biblioteka, "setupterm", znalezione.setupterm) &&
-      Znajdz(biblioteka, "tigetstr", znalezione.tigetstr) &&
-      Znajdz(biblioteka, "tputs", znalezione.tputs) &&
-      Znajdz(biblioteka, "set_curterm", znalezione.set_curterm) &&
-      Znajdz(biblioteka, "del_curterm", znalezione.del_curterm)) {
-    t = znalezione;
+  if (biblioteka != nullptr && Znajdz(biblioteka, "setupterm", t.setupterm) &&
+      Znajdz(biblioteka, "tigetstr", t.tigetstr) && Znajdz(biblioteka, "tputs", t.tputs) &&
+      Znajdz(biblioteka, "set_curterm", t.set_curterm) &&
+      Znajdz(biblioteka, "del_curterm", t.del_curterm)) {
+    return t;
   }
-  return t;
+  return Terminfo{};
 }
 
 // From the terminfo database: 1 with the type's clear (padding applied by tputs), empty when

@@ -5,6 +5,7 @@
 #include <istream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 
 #include "czytnik.h"
@@ -84,34 +85,18 @@ class Straz_otwarcia {
  public:
   explicit Straz_otwarcia(std::ostream& strumien) {
     thread_local Otwarcie_wiersza otwarcie_watku;
-    if (!otwarcie_watku.Uzbrojony()) {
-      otwarcie = &otwarcie_watku;
-    } else {
-      wlasne.reset(new (std::nothrow) Otwarcie_wiersza);
-      otwarcie = wlasne.get();
-      if (otwarcie == nullptr) {  // no stand-in: nothing is written unchecked
-        strumien.setstate(std::ios::badbit);
-        return;
-      }
-    }
+    otwarcie = otwarcie_watku.Uzbrojony() ? &wlasne.emplace() : &otwarcie_watku;
     otwarcie->Uzbroj(strumien);
   }
-  ~Straz_otwarcia() {
-    if (otwarcie != nullptr) otwarcie->Rozbroj();
-  }
+  ~Straz_otwarcia() { otwarcie->Rozbroj(); }
   Straz_otwarcia(const Straz_otwarcia&) = delete;
   Straz_otwarcia& operator=(const Straz_otwarcia&) = delete;
 
  private:
-  std::unique_ptr<Otwarcie_wiersza> wlasne;
-  Otwarcie_wiersza* otwarcie = nullptr;
+  std::optional<Otwarcie_wiersza> wlasne;  // for a write within a write
+  Otwarcie_wiersza* otwarcie;
 };
 
-// The writers hand their bytes to the stream's own buffer as ostream::write and flush would,
-// each token in one piece and without the sentry those build for every piece: a stream that is
-// not good takes nothing and is marked failed, a buffer that takes fewer bytes, or whose sync
-// fails, marks it bad; a tied stream is flushed first and a unit-buffered one synced after.
-// The effect on the stream and its buffer is theirs, byte for byte.
 // The put area of any stream buffer, as sputn would fill it when it has room. Its members are
 // protected; pointers to them taken through this derived class apply to every std::streambuf.
 class Obszar_zapisu : public std::streambuf {
@@ -127,6 +112,12 @@ class Obszar_zapisu : public std::streambuf {
     (bufor->*&Obszar_zapisu::pbump)(static_cast<int>(dlugosc));
   }
 };
+
+// The writers hand their bytes to the stream's own buffer as ostream::write and flush would,
+// each token in one piece and without the sentry those build for every piece: a stream that is
+// not good takes nothing and is marked failed, a buffer that takes fewer bytes, or whose sync
+// fails, marks it bad; a tied stream is flushed first and a unit-buffered one synced after.
+// The effect on the stream and its buffer is theirs, byte for byte.
 
 // The stream's buffer, when the stream may be written; otherwise null, and the stream failed.
 // A tied stream is flushed first.
@@ -267,20 +258,30 @@ long Dlugosc_zapisywalnej_nazwy(const char* nazwa) {
   return static_cast<long>(dlugosc);
 }
 
+// The length of a label to be written to plik_wy, as Dlugosc_zapisywalnej_etykiety gives it;
+// for a label a match does not read back, -1, and the stream failed.
+long Dlugosc_etykiety_do_zapisu(std::ostream& plik_wy, const char* etykieta) {
+  const long dlugosc = Dlugosc_zapisywalnej_etykiety(etykieta);
+  if (dlugosc < 0) plik_wy.setstate(std::ios::failbit);
+  return dlugosc;
+}
+
+// "<", the label of dlugosc characters and ">", put at gdzie; returns their end.
+char* Wstaw_etykiete(char* gdzie, const char* etykieta, long dlugosc) {
+  *gdzie++ = '<';
+  std::memcpy(gdzie, etykieta, static_cast<std::size_t>(dlugosc));
+  gdzie += dlugosc;
+  *gdzie++ = '>';
+  return gdzie;
+}
+
 }  // namespace
 
 void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etykieta) {
-  const long dlugosc = Dlugosc_zapisywalnej_etykiety(etykieta);
-  if (dlugosc < 0) {
-    plik_wy.setstate(std::ios::failbit);
-    return;
-  }
-  Wypisz_zlozony<max_tekst + 2>(plik_wy, false, [&](char* tekst) {
-    tekst[0] = '<';
-    std::memcpy(tekst + 1, etykieta, static_cast<std::size_t>(dlugosc));
-    tekst[dlugosc + 1] = '>';
-    return tekst + dlugosc + 2;
-  });
+  const long dlugosc = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
+  if (dlugosc < 0) return;
+  Wypisz_zlozony<max_tekst + 2>(plik_wy, false,
+                                [&](char* tekst) { return Wstaw_etykiete(tekst, etykieta, dlugosc); });
 }
 
 void Format_obiektow::Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa) {
@@ -303,29 +304,23 @@ void Format_obiektow::Zachowaj_naglowek(std::ostream& plik_wy, const char* etyki
   }
   // The whole line in one piece: "<", the label, ">", the text and its line end.
   Wypisz_zlozony<2 * max_tekst + 2>(plik_wy, true, [&](char* wiersz) {
-    wiersz[0] = '<';
-    std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
-    wiersz[etykiety + 1] = '>';
-    if (nazwy > 0) std::memcpy(wiersz + etykiety + 2, nazwa, static_cast<std::size_t>(nazwy));
-    wiersz[etykiety + 2 + nazwy] = '\n';
-    return wiersz + etykiety + nazwy + 3;
+    char* koniec = Wstaw_etykiete(wiersz, etykieta, etykiety);
+    if (nazwy > 0) std::memcpy(koniec, nazwa, static_cast<std::size_t>(nazwy));  // null when empty
+    koniec += nazwy;
+    *koniec++ = '\n';
+    return koniec;
   });
 }
 
 void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta,
                                                  std::int16_t liczba) {
-  const long etykiety = Dlugosc_zapisywalnej_etykiety(etykieta);
-  if (etykiety < 0) {
-    plik_wy.setstate(std::ios::failbit);
-    return;
-  }
+  const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
+  if (etykiety < 0) return;
   // "<", the label, ">", the decimal (at most 6 characters) and the line end, in one piece.
   constexpr std::size_t najwiecej = max_tekst + 10;
   Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
-    wiersz[0] = '<';
-    std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
-    wiersz[etykiety + 1] = '>';
-    char* koniec = std::to_chars(wiersz + etykiety + 2, wiersz + najwiecej - 1, liczba).ptr;
+    char* koniec = Wstaw_etykiete(wiersz, etykieta, etykiety);
+    koniec = std::to_chars(koniec, wiersz + najwiecej - 1, liczba).ptr;
     *koniec++ = '\n';
     return koniec;
   });
@@ -333,22 +328,14 @@ void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const ch
 
 void Format_obiektow::Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* etykieta,
                                              std::int16_t obiekt_ID) {
-  const long etykiety = Dlugosc_zapisywalnej_etykiety(etykieta);
-  if (etykiety < 0) {
-    plik_wy.setstate(std::ios::failbit);
-    return;
-  }
+  const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
+  if (etykiety < 0) return;
   // The two labels, the decimal (at most 6 characters) and the line end, in one piece.
-  constexpr std::size_t id = sizeof Etykieta::Id - 1;
+  constexpr long id = sizeof Etykieta::Id - 1;
   constexpr std::size_t najwiecej = max_tekst + id + 12;
   Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
-    char* koniec = wiersz;
-    *koniec++ = '<';
-    koniec = static_cast<char*>(std::memcpy(koniec, etykieta, static_cast<std::size_t>(etykiety))) + etykiety;
-    *koniec++ = '>';
-    *koniec++ = '<';
-    koniec = static_cast<char*>(std::memcpy(koniec, Etykieta::Id, id)) + id;
-    *koniec++ = '>';
+    char* koniec = Wstaw_etykiete(wiersz, etykieta, etykiety);
+    koniec = Wstaw_etykiete(koniec, Etykieta::Id, id);
     koniec = std::to_chars(koniec, wiersz + najwiecej - 1, obiekt_ID).ptr;
     *koniec++ = '\n';
     return koniec;
@@ -368,17 +355,12 @@ void Format_obiektow::Zachowaj_koniec_def(std::ostream& plik_wy) {
 }
 
 void Format_obiektow::Zachowaj_wiersz_etykiety(std::ostream& plik_wy, const char* etykieta) {
-  const long etykiety = Dlugosc_zapisywalnej_etykiety(etykieta);
-  if (etykiety < 0) {
-    plik_wy.setstate(std::ios::failbit);
-    return;
-  }
+  const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
+  if (etykiety < 0) return;
   Wypisz_zlozony<max_tekst + 3>(plik_wy, true, [&](char* wiersz) {
-    wiersz[0] = '<';
-    std::memcpy(wiersz + 1, etykieta, static_cast<std::size_t>(etykiety));
-    wiersz[etykiety + 1] = '>';
-    wiersz[etykiety + 2] = '\n';
-    return wiersz + etykiety + 3;
+    char* koniec = Wstaw_etykiete(wiersz, etykieta, etykiety);
+    *koniec++ = '\n';
+    return koniec;
   });
 }
 
