@@ -12,12 +12,22 @@
 class Tablica_obiektow;
 
 // Base of every class whose objects can be written to an object file. Each object takes, when
-// constructed, the next value of one counter shared by all classes (the first object gets 1).
+// constructed, an ID of one counter shared by all classes (the first object gets 1): the
+// counter's next value that no live object holds, after 32767 again from 1, never 0 or a
+// negative ID. An ID is live while an object holds it, whatever gave it (the constructor or
+// Nadaj_obiekt_ID), so a new object never takes the ID of one that a load gave an ID of the
+// file. At most 32767 objects can hold IDs of their own at once: every persistent object counts,
+// the collections of the program and of every class map (its formats) included; the next one
+// made while all 32767 positive IDs are held gets -1, which a save refuses.
 // Not copyable: a copy would carry the same ID. Deletion through a PDC_Obiekt pointer is sound.
+//
+// Threads: objects may be made, given IDs and deleted in several threads at once (the counter
+// and the record of live IDs are atomic); one object, like an object table and its class map,
+// is used from one thread at a time.
 class PDC_Obiekt {
  public:
-  // Advances the process-wide counter by one and returns the new value. After 32767 it starts
-  // again at 1: it never hands out 0, -1 or a negative ID.
+  // Advances the counter to its next value that no live object holds and returns it, or -1
+  // when every positive ID is held. The ID is not taken: the next object made may get it.
   static std::int16_t Podaj_nast_obiekt_ID();
 
   PDC_Obiekt();
@@ -31,7 +41,8 @@ class PDC_Obiekt {
   virtual std::int16_t Podaj_kod_klasy() const = 0;
 
   // Replaces this object's ID, and moves the counter past it when it is ahead of the counter,
-  // so that objects created later (after a load, say) do not take the IDs of loaded ones.
+  // so that objects made later start after it. Any ID may be given, one that another object
+  // holds too: a save then refuses the two.
   void Nadaj_obiekt_ID(std::int16_t _obiekt_ID);
 
   // Registers the objects this object refers to, each with Zarejestruj_w_tablicy on the table.
@@ -40,7 +51,10 @@ class PDC_Obiekt {
 
   // The table side, defined with the object table (persist/tab_ob.cpp).
   // Registers this object under its ID, then what it refers to, depth first: each entry comes
-  // before the entries of what its object refers to. One registration walks every object it
+  // before the entries of what its object refers to, in the order its Zarejestruj_powiazania
+  // names them. A collection (TKol0) enters all its elements, in its order, before the walk
+  // follows their links, and so does every collection among them, so that each collection's
+  // elements that it enters stand in the table in its order. One registration walks every object it
   // reaches once: an object already in the table is walked again (so what was added to it
   // since is entered), an object this registration has walked is not (so a cycle ends), and an
   // object that could not be entered (a full table, or its ID held by another object) is not
@@ -57,7 +71,6 @@ class PDC_Obiekt {
   void Odtworz_wg_tablicy(std::istream& plik_we, Tablica_obiektow* tablica_obiektow);
 
  private:
-  static std::int16_t nast_obiekt_ID;  // the last ID handed out; 0 before the first object
   std::int16_t obiekt_ID;
 };
 

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "kol2_3.h"
@@ -85,13 +89,73 @@ TEST(IdentyfikatoryTest, NadajObiektIdMovesTheCounterPastAnIdAheadOfIt) {
   EXPECT_EQ(nastepca.Podaj_obiekt_ID(), najnowszy.Podaj_obiekt_ID() + 1);
 }
 
-TEST(IdentyfikatoryTest, AfterTheLargestIdTheCounterStartsAgainAtOne) {
+// The IDs live objects hold now, each once: none must ever be handed out.
+std::set<int> Zywe_ID(const std::vector<std::unique_ptr<Liczba>>& obiekty) {
+  std::set<int> id;
+  for (const auto& obiekt : obiekty) id.insert(obiekt->Podaj_obiekt_ID());
+  return id;
+}
+
+TEST(IdentyfikatoryTest, AfterTheLargestIdTheCounterStartsAgainAtTheFirstIdNoLiveObjectHolds) {
+  // As after a load of a file that holds 1 to 3, 5 and 32767, the last given last: the counter
+  // stands at 32767, and new objects take none of them.
+  std::vector<std::unique_ptr<Liczba>> wczytane;
+  for (int id : {1, 2, 3, 5, 32767}) {
+    wczytane.push_back(std::make_unique<Liczba>(0));
+    wczytane.back()->Nadaj_obiekt_ID(static_cast<std::int16_t>(id));
+  }
+  Liczba pierwszy(0), drugi(0);
+  EXPECT_EQ(pierwszy.Podaj_obiekt_ID(), 4);
+  EXPECT_EQ(drugi.Podaj_obiekt_ID(), 6);
+  // An ID is free again once no object holds it, whatever gave it: here the loaded 1, and the
+  // 7 that an object held before it was given 32766.
+  wczytane.erase(wczytane.begin());
   Liczba obiekt(0);
+  EXPECT_EQ(obiekt.Podaj_obiekt_ID(), 7);
   obiekt.Nadaj_obiekt_ID(32766);
-  Liczba najwiekszy(0), pierwszy(0), drugi(0);
-  EXPECT_EQ(najwiekszy.Podaj_obiekt_ID(), 32767);
-  EXPECT_EQ(pierwszy.Podaj_obiekt_ID(), 1);
-  EXPECT_EQ(drugi.Podaj_obiekt_ID(), 2);
+  Liczba za_najwiekszym(0), po_nim(0);
+  EXPECT_EQ(za_najwiekszym.Podaj_obiekt_ID(), 1);
+  EXPECT_EQ(po_nim.Podaj_obiekt_ID(), 7);
+}
+
+TEST(IdentyfikatoryTest, WhenEveryPositiveIdIsHeldANewObjectGetsMinusOne) {
+  std::vector<std::unique_ptr<Liczba>> obiekty;
+  for (;;) {
+    auto obiekt = std::make_unique<Liczba>(0);
+    if (obiekt->Podaj_obiekt_ID() == -1) break;
+    obiekty.push_back(std::move(obiekt));
+    ASSERT_LE(obiekty.size(), 32767u);
+  }
+  // Every positive ID is held once, by these and the few objects of the test program.
+  const std::set<int> id = Zywe_ID(obiekty);
+  EXPECT_EQ(id.size(), obiekty.size());
+  EXPECT_EQ(*id.begin() >= 1 && *id.rbegin() <= 32767, true);
+  EXPECT_GT(obiekty.size(), 32000u);
+  EXPECT_EQ(PDC_Obiekt::Podaj_nast_obiekt_ID(), -1);
+  // The next object after one goes takes the ID it freed.
+  const int zwolniony = obiekty[100]->Podaj_obiekt_ID();
+  obiekty.erase(obiekty.begin() + 100);
+  Liczba nastepny(0);
+  EXPECT_EQ(nastepny.Podaj_obiekt_ID(), zwolniony);
+}
+
+TEST(IdentyfikatoryTest, ThreadsThatMakeAndDeleteObjectsAtOnceNeverShareALiveId) {
+  // Two threads, each making 20,000 objects and deleting half of them as it goes: at the end
+  // no two live objects of either hold one ID.
+  std::vector<std::unique_ptr<Liczba>> obiekty[2];
+  const auto praca = [](std::vector<std::unique_ptr<Liczba>>& wlasne) {
+    for (int i = 0; i < 20000; ++i) {
+      wlasne.push_back(std::make_unique<Liczba>(i));
+      if (i % 2 == 1) wlasne.erase(wlasne.end() - 2);
+    }
+  };
+  std::thread a(praca, std::ref(obiekty[0])), b(praca, std::ref(obiekty[1]));
+  a.join();
+  b.join();
+  std::set<int> id = Zywe_ID(obiekty[0]);
+  for (int i : Zywe_ID(obiekty[1])) id.insert(i);
+  EXPECT_EQ(id.size(), obiekty[0].size() + obiekty[1].size());
+  EXPECT_EQ(id.count(-1), 0u);
 }
 
 TEST(KolekcjaTest, StartsEmptyWithClassCodeOne) {
