@@ -9,10 +9,11 @@ void Format_tytulu::Zachowaj_nazwe_klasy(std::ostream& plik_wy) {
 }
 
 void Format_tytulu::Zachowaj_atrybuty(std::ostream& plik_wy) {
-  if (!TTytul::Tekst_poprawny(pdc_obiekt->nazwa) || !TTytul::Tekst_poprawny(pdc_obiekt->autor) ||
-      !TTytul::Tekst_poprawny(pdc_obiekt->ISBN)) {
-    plik_wy.setstate(std::ios::failbit);
-    return;
+  for (const char* tekst : {pdc_obiekt->nazwa, pdc_obiekt->autor, pdc_obiekt->ISBN}) {
+    if (!TTytul::Tekst_poprawny(tekst)) {
+      Odmow_slowa(plik_wy, tekst, dl);
+      return;
+    }
   }
   // Words, as they are read: a "<" in a title's text is written as it is.
   Zachowaj_znacznik_atrybutow(plik_wy);

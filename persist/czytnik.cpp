@@ -87,6 +87,16 @@ int Znak(std::istream& plik_we) {
   return znak;
 }
 
+int Podglad(std::istream& plik_we) {
+  if (!plik_we.good()) {
+    plik_we.setstate(std::ios::failbit);
+    return Znaki::eof();
+  }
+  const int znak = plik_we.rdbuf()->sgetc();
+  if (Koniec(znak)) plik_we.setstate(std::ios::eofbit);
+  return znak;
+}
+
 std::int16_t Cofnij(std::istream& plik_we, std::streamsize pobrane) {
   if (pobrane > 0 &&
       plik_we.rdbuf()->pubseekoff(-pobrane, std::ios::cur, std::ios::in) == std::streampos(-1)) {

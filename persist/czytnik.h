@@ -21,6 +21,7 @@
 // the writer writes it reaches them only at the ends of the get area.
 namespace po_znaku {
 [[gnu::cold]] int Znak(std::istream& plik_we);
+[[gnu::cold]] int Podglad(std::istream& plik_we);
 [[gnu::cold]] std::int16_t Etykieta(std::istream& plik_we, const char* etykieta);
 [[gnu::cold]] void Tekst(std::istream& plik_we, char* tekst);
 [[gnu::cold]] std::int16_t Dziesietna(std::istream& plik_we);
@@ -63,6 +64,15 @@ class Czytnik {
 
   // One character, as istream::get takes it; at the end of input eof, and the stream fails.
   int Znak();
+  // The next character, not taken, as istream::peek gives it: at the end of input eof, with
+  // eofbit set.
+  int Podglad();
+  // White space, taken up to the next other character or the end of input.
+  void Pomin_biale();
+  // Copies into dokad up to ile of the characters from the read position on, without taking
+  // them: those the buffer holds at hand (at least one unless at the end of input). Returns how
+  // many it copied. For telling what stands where a token was expected.
+  std::size_t Podejrzyj(char* dokad, std::size_t ile);
 
   // Label: takes one character unseen, then the text up to the next ">" (at most max_tekst
   // characters, or up to the end of input). Returns 1 and takes the ">" too when the text
@@ -224,6 +234,22 @@ inline auto Czytnik::Przez_bufor(Czytaj_po_znaku czytaj) {
 inline int Czytnik::Znak() {
   if (dobry && biezacy < koniec) return Znaki::to_int_type(*biezacy++);
   return Przez_bufor([this] { return po_znaku::Znak(plik_we); });
+}
+
+inline int Czytnik::Podglad() {
+  if (dobry && biezacy < koniec) return Znaki::to_int_type(*biezacy);
+  return Przez_bufor([this] { return po_znaku::Podglad(plik_we); });
+}
+
+inline void Czytnik::Pomin_biale() {
+  for (int znak = Podglad(); !Znaki::eq_int_type(znak, Znaki::eof()) && Bialy(znak); znak = Podglad()) Znak();
+}
+
+inline std::size_t Czytnik::Podejrzyj(char* dokad, std::size_t ile) {
+  if (Znaki::eq_int_type(Podglad(), Znaki::eof()) || !dobry) return 0;
+  const std::size_t jest = std::min(ile, static_cast<std::size_t>(koniec - biezacy));
+  std::memcpy(dokad, biezacy, jest);
+  return jest;
 }
 
 inline std::int16_t Czytnik::Etykieta(const char* etykieta, std::size_t dlugosc) {

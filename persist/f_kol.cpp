@@ -4,13 +4,15 @@
 #include <istream>
 #include <ostream>
 
+#include "bufory.h"
+
 void Format_kolekcji::Zachowaj_nazwe_klasy(std::ostream& plik_wy) {
   Zachowaj_naglowek(plik_wy, Etykieta::Nazwa_klasy, Nazwa_klasy::Kolekcja);
 }
 
 void Format_kolekcji::Zachowaj_atrybuty(std::ostream& plik_wy) {
   if (pdc_obiekt->Ma_pusty_element()) {
-    plik_wy.setstate(std::ios::failbit);
+    Odmow_zapisu(plik_wy, Bufor_kontrolny::Odmowa::pusty_element);
     return;
   }
   Zachowaj_atrybut_liczbowy(plik_wy, pdc_obiekt->Podaj_ile());

@@ -5,97 +5,12 @@
 #include <istream>
 #include <memory>
 #include <new>
-#include <optional>
 #include <ostream>
 
+#include "bufory.h"
 #include "czytnik.h"
 
 namespace {
-
-// Stands in for a stream's buffer until the first character is written through it: a "<"
-// hands the stream back to its own buffer and goes on to it, anything else fails the stream
-// and is dropped, with everything after it. The stream's state is left as it is by each switch.
-class Otwarcie_wiersza : public std::streambuf {
- public:
-  Otwarcie_wiersza() = default;
-  ~Otwarcie_wiersza() override { Rozbroj(); }
-  Otwarcie_wiersza(const Otwarcie_wiersza&) = delete;
-  Otwarcie_wiersza& operator=(const Otwarcie_wiersza&) = delete;
-
-  // Stands in for the buffer of _strumien from now on. A stream that is not good takes
-  // nothing more: it needs no stand-in.
-  void Uzbroj(std::ostream& _strumien) {
-    strumien = &_strumien;
-    cel = _strumien.rdbuf();
-    stan = Stan::czeka;
-    if (cel != nullptr && _strumien.good()) Przelacz(this);
-  }
-  // Gives the stream its own buffer back, if nothing has yet.
-  void Rozbroj() {
-    if (strumien != nullptr && strumien->rdbuf() == this) Przelacz(cel);
-    strumien = nullptr;
-  }
-  bool Uzbrojony() const { return strumien != nullptr; }
-
- protected:
-  int_type overflow(int_type znak) override {
-    if (traits_type::eq_int_type(znak, traits_type::eof())) return traits_type::not_eof(znak);
-    const char c = traits_type::to_char_type(znak);
-    if (!Przepusc(c)) return znak;
-    return cel->sputc(c);
-  }
-  std::streamsize xsputn(const char* znaki, std::streamsize ile) override {
-    if (ile <= 0 || !Przepusc(znaki[0])) return ile;
-    return cel->sputn(znaki, ile);
-  }
-  int sync() override { return stan == Stan::odrzucony ? 0 : cel->pubsync(); }
-
- private:
-  enum class Stan { czeka, przepuszcza, odrzucony };
-
-  // Whether c goes on to the stream's own buffer. A write under way when the stream is handed
-  // back may still send characters here; they go on, or are dropped after a refusal.
-  bool Przepusc(char c) {
-    if (stan == Stan::czeka) {
-      stan = c == '<' ? Stan::przepuszcza : Stan::odrzucony;
-      Przelacz(cel);
-      if (stan == Stan::odrzucony) strumien->setstate(std::ios::failbit);
-    }
-    return stan == Stan::przepuszcza;
-  }
-  // The buffer swapped as a stream's move swaps it, without the clear of the state that rdbuf
-  // makes. The member is protected; a pointer to it taken through a derived class applies to
-  // every stream.
-  struct Dostep : std::ostream {
-    static void Nadaj_bufor(std::ostream& strumien, std::streambuf* bufor) {
-      (strumien.*&Dostep::set_rdbuf)(bufor);
-    }
-  };
-  void Przelacz(std::streambuf* bufor) { Dostep::Nadaj_bufor(*strumien, bufor); }
-
-  std::ostream* strumien = nullptr;  // while armed
-  std::streambuf* cel = nullptr;     // the stream's own buffer
-  Stan stan = Stan::czeka;
-};
-
-// The stand-in for one write of an object's attributes and links. A stream buffer costs a
-// locale to make and to destroy, as much as a small object's definition to write: the thread's
-// own stand-in serves every write, and one made here a write within a write.
-class Straz_otwarcia {
- public:
-  explicit Straz_otwarcia(std::ostream& strumien) {
-    thread_local Otwarcie_wiersza otwarcie_watku;
-    otwarcie = otwarcie_watku.Uzbrojony() ? &wlasne.emplace() : &otwarcie_watku;
-    otwarcie->Uzbroj(strumien);
-  }
-  ~Straz_otwarcia() { otwarcie->Rozbroj(); }
-  Straz_otwarcia(const Straz_otwarcia&) = delete;
-  Straz_otwarcia& operator=(const Straz_otwarcia&) = delete;
-
- private:
-  std::optional<Otwarcie_wiersza> wlasne;  // for a write within a write
-  Otwarcie_wiersza* otwarcie;
-};
 
 // The put area of any stream buffer, as sputn would fill it when it has room. Its members are
 // protected; pointers to them taken through this derived class apply to every std::streambuf.
@@ -207,9 +122,18 @@ void Format_obiektow::Zachowaj(std::ostream& plik_wy) {
 }
 
 void Format_obiektow::Zachowaj_atrybuty_i_powiazania(std::ostream& plik_wy) {
-  Straz_otwarcia otwarcie(plik_wy);
+  Bufor_kontrolny* bufor = Bufor_kontrolny::Strumienia(plik_wy);
+  if (bufor == nullptr) {  // a caller's own stream: the format is left to itself
+    Zachowaj_atrybuty(plik_wy);
+    Zachowaj_powiazania(plik_wy);
+    return;
+  }
+  bufor->Oczekuj_znacznika();
   Zachowaj_atrybuty(plik_wy);
+  bufor->W_powiazaniach(true);
   Zachowaj_powiazania(plik_wy);
+  bufor->W_powiazaniach(false);
+  if (!bufor->Znacznik_dotrzymany()) plik_wy.setstate(std::ios::failbit);
 }
 
 void Format_obiektow::Zachowaj_powiazania(std::ostream&) {}
@@ -259,11 +183,39 @@ long Dlugosc_zapisywalnej_nazwy(const char* nazwa) {
 }
 
 // The length of a label to be written to plik_wy, as Dlugosc_zapisywalnej_etykiety gives it;
-// for a label a match does not read back, -1, and the stream failed.
+// for a label a match does not read back, -1, and the write refused.
 long Dlugosc_etykiety_do_zapisu(std::ostream& plik_wy, const char* etykieta) {
   const long dlugosc = Dlugosc_zapisywalnej_etykiety(etykieta);
-  if (dlugosc < 0) plik_wy.setstate(std::ios::failbit);
-  return dlugosc;
+  if (dlugosc >= 0) return dlugosc;
+  using Odmowa = Bufor_kontrolny::Odmowa;
+  if (etykieta == nullptr) {
+    Odmow_zapisu(plik_wy, Odmowa::etykieta_brak);
+  } else {
+    const std::size_t znaki = std::strlen(etykieta);
+    Odmow_zapisu(plik_wy,
+                 std::memchr(etykieta, '>', znaki) != nullptr ? Odmowa::etykieta_z_zamknieciem
+                                                             : Odmowa::etykieta_za_dluga,
+                 etykieta, znaki, Format_obiektow::max_tekst);
+  }
+  return -1;
+}
+
+// Refuses a value text that Dlugosc_zapisywalnej_nazwy does not take, saying why.
+void Odmow_nazwy(std::ostream& plik_wy, const char* nazwa) {
+  const std::size_t dlugosc = std::strlen(nazwa);
+  Odmow_zapisu(plik_wy,
+               std::memchr(nazwa, '<', dlugosc) != nullptr ? Bufor_kontrolny::Odmowa::tekst_ze_znacznikiem
+                                                          : Bufor_kontrolny::Odmowa::tekst_za_dlugi,
+               nazwa, dlugosc, Format_obiektow::max_tekst - 1);
+}
+
+// Whether obiekt_ID may be written to plik_wy: where its links are checked, a link must name
+// an entry of the table being saved; otherwise the write is refused.
+bool ID_do_zapisu(std::ostream& plik_wy, std::int16_t obiekt_ID) {
+  Bufor_kontrolny* bufor = Bufor_kontrolny::Strumienia(plik_wy);
+  if (bufor == nullptr || bufor->Czy_wpis(obiekt_ID)) return true;
+  plik_wy.setstate(std::ios::failbit);
+  return false;
 }
 
 // "<", the label of dlugosc characters and ">", put at gdzie; returns their end.
@@ -287,7 +239,7 @@ void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etyki
 void Format_obiektow::Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa) {
   const long dlugosc = Dlugosc_zapisywalnej_nazwy(nazwa);
   if (dlugosc < 0) {
-    plik_wy.setstate(std::ios::failbit);
+    Odmow_nazwy(plik_wy, nazwa);
     return;
   }
   Wypisz_wiersz(plik_wy, nazwa, static_cast<std::size_t>(dlugosc));
@@ -329,7 +281,7 @@ void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const ch
 void Format_obiektow::Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* etykieta,
                                              std::int16_t obiekt_ID) {
   const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
-  if (etykiety < 0) return;
+  if (etykiety < 0 || !ID_do_zapisu(plik_wy, obiekt_ID)) return;
   // The two labels, the decimal (at most 6 characters) and the line end, in one piece.
   constexpr long id = sizeof Etykieta::Id - 1;
   constexpr std::size_t najwiecej = max_tekst + id + 12;
@@ -343,7 +295,7 @@ void Format_obiektow::Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* 
 }
 
 void Format_obiektow::Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID) {
-  Zachowaj_naglowek_liczbowy(plik_wy, Etykieta::Id, obiekt_ID);
+  if (ID_do_zapisu(plik_wy, obiekt_ID)) Zachowaj_naglowek_liczbowy(plik_wy, Etykieta::Id, obiekt_ID);
 }
 
 void Format_obiektow::Zachowaj_poczatek_def(std::ostream& plik_wy) {
@@ -483,6 +435,16 @@ void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int1
 
 void Format_obiektow::Zachowaj_znacznik_atrybutow(std::ostream& plik_wy) { Wypisz(plik_wy, "<", 1); }
 
+void Format_obiektow::Odmow_slowa(std::ostream& plik_wy, const char* slowo, int rozmiar) {
+  using Odmowa = Bufor_kontrolny::Odmowa;
+  const std::size_t znaki = slowo != nullptr ? std::strlen(slowo) : 0;
+  bool biale = false;
+  for (std::size_t i = 0; i < znaki; ++i) biale = biale || Bialy(slowo[i]);
+  Odmow_zapisu(plik_wy,
+               znaki == 0 ? Odmowa::slowo_puste : biale ? Odmowa::slowo_z_bialym : Odmowa::slowo_za_dlugie,
+               slowo, znaki, rozmiar - 1);
+}
+
 int Format_obiektow::Dlugosc_slowa(const char* slowo, int rozmiar) {
   if (slowo == nullptr) return -1;
   int dlugosc = 0;
@@ -495,7 +457,7 @@ int Format_obiektow::Dlugosc_slowa(const char* slowo, int rozmiar) {
 void Format_obiektow::Zachowaj_slowo(std::ostream& plik_wy, const char* slowo, int rozmiar) {
   const int dlugosc = Dlugosc_slowa(slowo, rozmiar);
   if (dlugosc < 0) {
-    plik_wy.setstate(std::ios::failbit);
+    Odmow_slowa(plik_wy, slowo, rozmiar);
     return;
   }
   Wypisz_wiersz(plik_wy, slowo, static_cast<std::size_t>(dlugosc));

@@ -21,10 +21,12 @@ template <class T>
 constexpr bool Szesnastobitowa =
     std::is_integral_v<T> && (std::is_signed_v<T> ? sizeof(T) <= sizeof(std::int16_t)
                                                   : sizeof(T) < sizeof(std::int16_t));
-// The type of the deleted overloads that stand beside each writer of a 16-bit number.
-template <class T>
-using Zbyt_szeroka = std::enable_if_t<!Szesnastobitowa<T>, int>;
 }  // namespace pdc_szczegoly
+
+// The first line of the error a writer of 16-bit numbers gives for a wider type.
+#define PDC_SZESNASTOBITOWA                                                                 \
+  "every number of the object file is a signed 16-bit value, -32768 to 32767: give this " \
+  "writer a std::int16_t (or a narrower integer); check a wider value's range and convert it yourself"
 
 // A format knows how objects of one class are written to the object file and read back. The
 // caller binds it to one object with Nadaj_obiekt, then calls Zachowaj or Odtworz. Owns
@@ -81,11 +83,19 @@ class Format_obiektow {
   static void Zachowaj_naglowek(std::ostream& plik_wy, const char* etykieta, const char* nazwa);
   static void Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta,
                                          std::int16_t liczba);
-  template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
-  static void Zachowaj_naglowek_liczbowy(std::ostream&, const char*, T) = delete;
+  template <class T>
+  static void Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta, T liczba) {
+    static_assert(pdc_szczegoly::Szesnastobitowa<T>, PDC_SZESNASTOBITOWA);
+    Zachowaj_naglowek_liczbowy(plik_wy, etykieta, static_cast<std::int16_t>(liczba));
+  }
+  // An ID value. Where the framework checks its writes (a save), an ID written as a link
+  // (in Zachowaj_powiazania) must name an entry of the table being saved, or -1.
   static void Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID);
-  template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
-  static void Zachowaj_ID(std::ostream&, T) = delete;
+  template <class T>
+  static void Zachowaj_ID(std::ostream& plik_wy, T obiekt_ID) {
+    static_assert(pdc_szczegoly::Szesnastobitowa<T>, PDC_SZESNASTOBITOWA);
+    Zachowaj_ID(plik_wy, static_cast<std::int16_t>(obiekt_ID));
+  }
   static void Zachowaj_poczatek_def(std::ostream& plik_wy);
   static void Zachowaj_koniec_def(std::ostream& plik_wy);
 
@@ -121,6 +131,10 @@ class Format_obiektow {
   // the word reader reads back whole into a field of rozmiar characters. -1 for any other word,
   // and for null.
   static int Dlugosc_slowa(const char* slowo, int rozmiar);
+  // Refuses slowo, a word Dlugosc_slowa does not take for a field of rozmiar characters: marks
+  // the stream failed and, where the stream is checked, records why (empty, white space, too
+  // long).
+  static void Odmow_slowa(std::ostream& plik_wy, const char* slowo, int rozmiar);
 
  protected:
   // Attribute section of one number: the attribute marker "<", the decimal, a line end.
@@ -130,8 +144,11 @@ class Format_obiektow {
   // one in the 16-bit range was read; otherwise returns 0 and leaves liczba as it was.
   static int Odtworz_atrybut_liczbowy(std::istream& plik_we, std::int16_t& liczba);
   // A wider number would be cut to 16 bits: it does not compile.
-  template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
-  static void Zachowaj_atrybut_liczbowy(std::ostream&, T) = delete;
+  template <class T>
+  static void Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, T liczba) {
+    static_assert(pdc_szczegoly::Szesnastobitowa<T>, PDC_SZESNASTOBITOWA);
+    Zachowaj_atrybut_liczbowy(plik_wy, static_cast<std::int16_t>(liczba));
+  }
   // The attribute marker "<" that opens an attribute section, on the line of its first value.
   static void Zachowaj_znacznik_atrybutow(std::ostream& plik_wy);
   // One word, read back by Odtworz_slowo into a field of rozmiar characters: the word and a
@@ -166,8 +183,11 @@ class Format_obiektow {
   // "<id>" and the decimal of obiekt_ID, as Zachowaj_etykiete and Zachowaj_ID write them.
   static void Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* etykieta,
                                      std::int16_t obiekt_ID);
-  template <class T, pdc_szczegoly::Zbyt_szeroka<T> = 0>
-  static void Zachowaj_etykiete_i_ID(std::ostream&, const char*, T) = delete;
+  template <class T>
+  static void Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* etykieta, T obiekt_ID) {
+    static_assert(pdc_szczegoly::Szesnastobitowa<T>, PDC_SZESNASTOBITOWA);
+    Zachowaj_etykiete_i_ID(plik_wy, etykieta, static_cast<std::int16_t>(obiekt_ID));
+  }
   // Read back as an optional line: returns 1 with the ID (as
   // Odtworz_ID reads it) when the label matches; otherwise 0 with nothing taken and obiekt_ID
   // unchanged.

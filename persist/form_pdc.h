@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 
+#include "bufory.h"
 #include "form_ob.h"
 #include "pdc_ob.h"
 
@@ -42,7 +43,7 @@ class Format_PDC_obiektow : public Format_obiektow {
 template <class PDC_Typ>
 void Format_PDC_obiektow<PDC_Typ>::Zachowaj(std::ostream& plik_wy) {
   if (pdc_obiekt == nullptr) {
-    plik_wy.setstate(std::ios::failbit);
+    Odmow_zapisu(plik_wy, Bufor_kontrolny::Odmowa::inna_klasa);
     return;
   }
   Zachowaj_poczatek_def(plik_wy);

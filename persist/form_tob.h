@@ -12,13 +12,21 @@ class Tablica_obiektow;
 
 // The format of the table section. Points to the table it writes or reads, without owning it.
 // Reading an entry asks the table's class map to create and register the object it names.
+//
+// A load reads on through a damaged file without a word, but only once it has found an object
+// file: one that begins, after white space, with a whole table section, whose opening labels
+// (<Definicja_obiektu>, <Tablica_obiektow>) and closing labels (<\Tablica_obiektow>,
+// <\Definicja_obiektu>) match with its entries between them. Odtworz reads the whole section
+// before it asks the class map for any object, so that a file in which it finds no table
+// section makes nothing: it tells the table why (Zglos_brak_sekcji), and the load fails.
 class Format_tablicy_obiektow : public Format_obiektow {
  public:
   Format_tablicy_obiektow() = default;
 
   // Writes the whole table section: one entry per registered object, in table order.
   void Zachowaj(std::ostream& plik_wy) override;
-  // Reads the whole table section and has the class map create every object it lists.
+  // Reads the whole table section and, when it is whole, has the class map create every object
+  // it lists, in file order; otherwise creates nothing and tells the table what was found.
   void Odtworz(std::istream& plik_we, Tablica_obiektow* _tablica_obiektow) override;
   void Zachowaj_nazwe_klasy(std::ostream& plik_wy) override;
   void Zachowaj_atrybuty(std::ostream& plik_wy) override;
@@ -32,7 +40,7 @@ class Format_tablicy_obiektow : public Format_obiektow {
   void Zachowaj_kod_klasy(std::ostream& plik_wy, std::int16_t _kod_klasy);
   void Odtworz_poczatek_tablicy(std::istream& plik_we);
   void Odtworz_koniec_tablicy(std::istream& plik_we);
-  // Reads entries while they begin with the label "Kod_klasy", calling the class map's
+  // Reads entries while they begin with the label "Kod_klasy", then calls the class map's
   // Odtworz_obiekt(ID, code, table) for each, in file order.
   void Odtworz_ID_obiektow(std::istream& plik_we, Tablica_obiektow* _tablica_obiektow);
   // The class code of an entry, or -1 (nothing taken) when the label "Kod_klasy" is not there.

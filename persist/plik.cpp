@@ -20,6 +20,7 @@ Bufor_zapisu::Bufor_zapisu() { setp(dane, dane + sizeof dane); }
 
 int Bufor_zapisu::Oproznij() {
   if (blad != 0) return -1;
+  Wydaj(pbase(), static_cast<std::size_t>(pptr() - pbase()));
   const char* od = pbase();
   while (od < pptr()) {
     const ssize_t zapisane = write(fd, od, static_cast<std::size_t>(pptr() - od));
@@ -191,6 +192,7 @@ void Dopisz(char*& koniec, const char* granica, const char* tekst) {
 
 Plik_zastepczy::Plik_zastepczy(const char* nazwa) : strumien(&bufor) {
   strumien.imbue(std::locale::classic());
+  bufor.Przypisz(strumien);
   cel = nazwa != nullptr ? Rozwiaz_cel(nazwa) : nullptr;
   if (cel == nullptr) {
     Niepowodzenie(nazwa != nullptr ? errno : EINVAL);

@@ -11,10 +11,13 @@
 #include <limits.h>
 #include <signal.h>
 
+#include "bufory.h"
+
 // Stream buffer that writes to a file descriptor, which it does not own. A flush hands the
 // bytes to the system at once. After the first failed write every later one fails too, and
-// Blad() gives its errno.
-class Bufor_zapisu : public std::streambuf {
+// Blad() gives its errno. One of the framework's own buffers (Bufor_kontrolny): a save's
+// stream is checked through it.
+class Bufor_zapisu : public Bufor_kontrolny {
  public:
   Bufor_zapisu();
   void Nadaj_fd(int _fd) { fd = _fd; }

@@ -19,6 +19,8 @@
 
 #include <sys/stat.h>
 
+#include "cytat.h"
+#include "bufory.h"
 #include "czytnik.h"
 #include "form_ob.h"
 #include "kol1_3.h"
@@ -93,8 +95,9 @@ class Bufor_pamieci : public std::streambuf {
 };
 
 // A stream buffer that compares what is written to it with a text instead of keeping it: it
-// knows how much was written and whether all of it equals the text.
-class Bufor_porownania : public std::streambuf {
+// knows how much was written and whether all of it equals the text. Checks what the formats
+// write as a save's file does.
+class Bufor_porownania : public Bufor_kontrolny {
  public:
   explicit Bufor_porownania(const std::string& _wzor) : wzor(_wzor), dane(4096) {
     setp(dane.data(), dane.data() + dane.size());
@@ -117,6 +120,7 @@ class Bufor_porownania : public std::streambuf {
   std::streamsize xsputn(const char* znaki, std::streamsize ile) override {
     Porownaj();
     const std::size_t dlugosc = static_cast<std::size_t>(ile);
+    Wydaj(znaki, dlugosc);
     zgodny = zgodny && porownane + dlugosc <= wzor.size() &&
              std::memcmp(znaki, wzor.data() + porownane, dlugosc) == 0;
     porownane += dlugosc;
@@ -135,6 +139,7 @@ class Bufor_porownania : public std::streambuf {
   // end's flush leaves it as it is: the comparison is made by the block.
   void Porownaj() {
     const std::size_t ile = static_cast<std::size_t>(pptr() - pbase());
+    Wydaj(pbase(), ile);
     zgodny =
         zgodny && porownane + ile <= wzor.size() && std::memcmp(pbase(), wzor.data() + porownane, ile) == 0;
     porownane += ile;
@@ -145,6 +150,49 @@ class Bufor_porownania : public std::streambuf {
   std::vector<char> dane;
   std::size_t porownane = 0;  // bytes compared so far
   bool zgodny = true;
+};
+
+// A stream buffer that keeps what is written to it in a text, checking what the formats write
+// as a save's file does. Memory running short throws std::bad_alloc, which ends the check.
+class Bufor_tekstu : public Bufor_kontrolny {
+ public:
+  const std::string& Tekst() {
+    Przenies();
+    return tekst;
+  }
+
+ protected:
+  int_type overflow(int_type znak) override {
+    Przenies();
+    if (!traits_type::eq_int_type(znak, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(znak);
+      pbump(1);
+    }
+    return traits_type::not_eof(znak);
+  }
+  int sync() override {
+    Przenies();
+    return 0;
+  }
+  pos_type seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek,
+                   std::ios_base::openmode tryb) override {
+    if (przesuniecie != 0 || kierunek != std::ios_base::cur || !(tryb & std::ios_base::out)) {
+      return pos_type(off_type(-1));
+    }
+    return pos_type(static_cast<off_type>(tekst.size() + static_cast<std::size_t>(pptr() - pbase())));
+  }
+
+ private:
+  // Moves what the put area holds to the text, and empties it.
+  void Przenies() {
+    const std::size_t ile = static_cast<std::size_t>(pptr() - pbase());
+    Wydaj(pbase(), ile);
+    tekst.append(pbase(), ile);
+    setp(dane, dane + sizeof dane);
+  }
+
+  std::string tekst;
+  char dane[4096];
 };
 
 std::size_t Pozycja_zapisu(std::ostream& wy) {
@@ -240,7 +288,7 @@ class Sprawdzenie {
   };
 
   int Wczytaj(Tablica_obiektow& tablica);
-  void Zapisz(Tablica_obiektow& tablica, std::streambuf& bufor);
+  void Zapisz(Tablica_obiektow& tablica, Bufor_kontrolny& bufor);
   void Zapisz_tekst(Tablica_obiektow& tablica);
   bool Zdrowy(Tablica_obiektow& tablica, bool zgodny) const;
   void Przywroc_ID();
@@ -422,12 +470,15 @@ int Sprawdzenie::Wczytaj(Tablica_obiektow& tablica) {
   return !we.bad();
 }
 
-void Sprawdzenie::Zapisz(Tablica_obiektow& tablica, std::streambuf& bufor) {
+void Sprawdzenie::Zapisz(Tablica_obiektow& tablica, Bufor_kontrolny& bufor) {
+  // Written as Zapisz writes a file, its writes checked as a file's are.
   std::ostream wy(&bufor);
   wy.imbue(std::locale::classic());
+  bufor.Przypisz(wy);
   tablica.Zachowaj(wy);
   zapis_od.assign(1, Pozycja_zapisu(wy));
   niezapisywalny = -1;
+  bufor.Nadaj_tablice(&tablica);
   for (int i = 0; i < tablica.Podaj_ile(); ++i) {
     tablica[i]->Zachowaj_wg_tablicy(wy, &tablica);
     zapis_od.push_back(Pozycja_zapisu(wy));
@@ -438,14 +489,15 @@ void Sprawdzenie::Zapisz(Tablica_obiektow& tablica, std::streambuf& bufor) {
       break;
     }
   }
+  bufor.Nadaj_tablice(nullptr);
   wy.flush();
   if (wy.bad()) throw std::bad_alloc();  // the memory stream could not grow
 }
 
 void Sprawdzenie::Zapisz_tekst(Tablica_obiektow& tablica) {
-  std::stringbuf tekst;
+  Bufor_tekstu tekst;
   Zapisz(tablica, tekst);
-  zapis = tekst.str();
+  zapis = tekst.Tekst();
 }
 
 bool Sprawdzenie::Zdrowy(Tablica_obiektow& tablica, bool zgodny) const {
@@ -581,6 +633,9 @@ bool Sprawdzenie::Znaczenie_wpisu(Tablica_obiektow& tablica, std::size_t j, std:
     Blad(wpis.pole_ID, "the ID -1 names no object");
     return true;
   }
+  // A file without a whole table section makes no object: its entries have no objects to
+  // judge, and the strict reading goes on to where the section breaks.
+  if (tablica.Nie_plik_obiektow()) return false;
   PDC_Obiekt* obiekt = tablica.Obiekt_ID(wpis.obiekt_ID);
   if (zarejestrowane < obiekty.size() && obiekt == obiekty[zarejestrowane] &&
       pierwszy_wpis.find(wpis.obiekt_ID) == pierwszy_wpis.end()) {
@@ -887,40 +942,4 @@ std::int16_t Sprawdz_plik(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc
   } catch (const std::bad_alloc&) {
     return sprawdzenie.Nie_sprawdzono("out of memory while the file was checked");
   }
-}
-
-namespace {
-
-// One character of a text as it is shown: itself, or \xHH for a control character or a byte
-// above 126. Returns the length of what it put into zapis.
-std::size_t Bezpieczny_znak(char znak, char (&zapis)[4]) {
-  static const char cyfry[] = "0123456789abcdef";
-  const unsigned char bajt = static_cast<unsigned char>(znak);
-  if (bajt >= 0x20 && bajt <= 0x7e) {
-    zapis[0] = znak;
-    return 1;
-  }
-  zapis[0] = '\\';
-  zapis[1] = 'x';
-  zapis[2] = cyfry[bajt >> 4];
-  zapis[3] = cyfry[bajt & 0xf];
-  return 4;
-}
-
-}  // namespace
-
-std::string Bezpieczny_tekst(const char* tekst, std::size_t dlugosc) {
-  std::string wynik;
-  wynik.reserve(dlugosc);
-  char zapis[4];
-  for (std::size_t i = 0; i < dlugosc; ++i) wynik.append(zapis, Bezpieczny_znak(tekst[i], zapis));
-  return wynik;
-}
-
-std::ostream& Wypisz_bezpiecznie(std::ostream& wy, const char* tekst) {
-  char zapis[4];
-  for (const char* znak = tekst; *znak != '\0'; ++znak) {
-    wy.write(zapis, static_cast<std::streamsize>(Bezpieczny_znak(*znak, zapis)));
-  }
-  return wy;
 }

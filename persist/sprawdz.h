@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cytat.h"  // Bezpieczny_tekst, Wypisz_bezpiecznie
+
 class Mapa_klas;
 
 // One place of a checked file: an error, or a note on the error before it. Lines and columns
@@ -66,11 +68,5 @@ class Wynik_sprawdzenia {
 // mapa_klas is only pointed to and must be ready for a load, as for Odczytaj: a map that keeps
 // state from one load to the next wants a fresh one.
 std::int16_t Sprawdz_plik(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc, Wynik_sprawdzenia& wynik);
-
-// tekst as it can be shown anywhere: control characters and bytes above 126 as \xHH (a space
-// stays a space), everything else as it is.
-std::string Bezpieczny_tekst(const char* tekst, std::size_t dlugosc);
-// The same for a zero-terminated text, written to wy without allocating anything.
-std::ostream& Wypisz_bezpiecznie(std::ostream& wy, const char* tekst);
 
 #endif

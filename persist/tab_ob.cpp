@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -13,7 +14,10 @@
 #include <new>
 #include <ostream>
 
+#include "bufory.h"
+#include "cytat.h"
 #include "form_ob.h"
+#include "kol1_3.h"
 #include "mapa_kl.h"
 #include "pdc_ob.h"
 #include "plik.h"
@@ -23,7 +27,13 @@ namespace {
 constexpr int bity_id = 16;  // IDs are signed 16-bit values
 
 const char* const bez_nazwy = "no file name was given";
-const char* const niezapisywalny = "an object cannot be written in a form that reads back";
+const char* const niepelny_odczyt = "the load of the table did not complete";
+const char* const bez_formatu_tekst = "an object of the file has no format in the class map";
+
+// The text of errno blad in opis, by whichever strerror_r the C library has: the GNU one
+// returns its text, the POSIX one 0 with the text in opis.
+[[maybe_unused]] const char* Tekst_bledu(char* tekst, char*) { return tekst; }
+[[maybe_unused]] const char* Tekst_bledu(int wynik, char* opis) { return wynik == 0 ? opis : "unknown error"; }
 
 // Fibonacci hashing of a 16-bit ID: multiplying by an odd constant permutes the 16-bit values,
 // and the top bits of the product spread runs of consecutive IDs over the whole index.
@@ -94,7 +104,7 @@ void Tablica_obiektow::Zarejestruj_obiekt(std::int16_t obiekt_ID, PDC_Obiekt* pd
 
 int Tablica_obiektow::Wpisz(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt) {
   if (pojemnosc == 0) {
-    niekompletna = bez_pojemnosci;
+    Oznacz_niekompletna(bez_pojemnosci);
     return -1;
   }
   if (pdc_obiekt == nullptr) {
@@ -105,11 +115,11 @@ int Tablica_obiektow::Wpisz(std::int16_t obiekt_ID, PDC_Obiekt* pdc_obiekt) {
   if (indeks[miejsce] != -1) {
     // The same object again is harmless; another one would be missing from the file.
     if (obiekty[indeks[miejsce]] == pdc_obiekt) return indeks[miejsce];
-    niekompletna = "two objects were registered under one ID";
+    Oznacz_niekompletna("two objects were registered under one ID");
     return -1;
   }
   if (ile == pojemnosc) {
-    niekompletna = "the object table was full and left objects out";
+    Oznacz_niekompletna("the object table was full and left objects out");
     return -1;
   }
   id_obiektow[ile] = obiekt_ID;
@@ -161,6 +171,9 @@ void Tablica_obiektow::Zarejestruj_z_powiazaniami(PDC_Obiekt* korzen) {
   // Depth first with the list as a stack: an object is entered when it is taken from the list,
   // and what it names is put back in reverse, so that the first named is taken next. The
   // entries come in the pre-order of a recursive walk, and the stack grows on the heap only.
+  // A collection is the one exception: it enters all its elements, in its order, before the
+  // walk follows their links (Wpisz_elementy), so that a map which fills collections in table
+  // order gives each its order back, whatever links its elements have among themselves.
   while (ile_do_obejscia > 0 && !obejscie_przerwane) {
     PDC_Obiekt* obiekt = do_obejscia[--ile_do_obejscia];
     const int wpis = Wpisz(obiekt->Podaj_obiekt_ID(), obiekt);
@@ -170,12 +183,31 @@ void Tablica_obiektow::Zarejestruj_z_powiazaniami(PDC_Obiekt* korzen) {
     obejscia[wpis] = numer_obejscia;
     const int poczatek = ile_do_obejscia;
     obiekt->Zarejestruj_powiazania(this);
+    if (dynamic_cast<const TKol0*>(obiekt) != nullptr) Wpisz_elementy(poczatek);
     std::reverse(do_obejscia + poczatek, do_obejscia + ile_do_obejscia);
+  }
+}
+
+void Tablica_obiektow::Wpisz_elementy(int poczatek) {
+  // The list grows while it is read: a collection among the elements notes its own after them.
+  for (int i = poczatek; i < ile_do_obejscia && !obejscie_przerwane; ++i) {
+    PDC_Obiekt* element = do_obejscia[i];
+    const int wpis = Wpisz(element->Podaj_obiekt_ID(), element);
+    if (wpis < 0 || obejscia[wpis] == numer_obejscia || dynamic_cast<const TKol0*>(element) == nullptr) continue;
+    // Walked now, so that its elements are entered before any link is followed; taken from the
+    // list later, it is not walked again.
+    obejscia[wpis] = numer_obejscia;
+    element->Zarejestruj_powiazania(this);
   }
 }
 
 void Tablica_obiektow::Zglos_brak_obiektu() {
   Oznacz_niekompletna("out of memory while the objects of the file were created");
+}
+
+void Tablica_obiektow::Zglos_brak_sekcji(const char* opis) {
+  bez_sekcji = true;
+  Niepowodzenie({"not an object file: ", opis});
 }
 
 void Tablica_obiektow::Oznacz_niekompletna(const char* _przyczyna) {
@@ -204,15 +236,50 @@ Format_obiektow* Tablica_obiektow::Format_obiektu(const PDC_Obiekt* pdc_obiekt) 
   return mapa_klas->Podaj_format_wg_kod(kod_klasy);
 }
 
-std::int16_t Tablica_obiektow::Niepowodzenie(const char* _przyczyna, int _blad) {
-  przyczyna = _przyczyna;
-  blad = _blad;
+void Tablica_obiektow::Przyczyna::Wyczysc() {
+  std::free(tekst);
+  tekst = nullptr;
+  brak_pamieci = false;
+}
+
+void Tablica_obiektow::Przyczyna::Nadaj(std::initializer_list<const char*> czesci, int blad) {
+  Wyczysc();
+  char opis_bledu[256] = "";
+  if (blad != 0) {
+    // strerror_r, not strerror: another thread's message must not take this one's place.
+    const char* opis = Tekst_bledu(strerror_r(blad, opis_bledu, sizeof opis_bledu), opis_bledu);
+    if (opis != opis_bledu) std::snprintf(opis_bledu, sizeof opis_bledu, "%s", opis);
+  }
+  std::size_t dlugosc = 1;
+  for (const char* czesc : czesci) dlugosc += std::strlen(czesc);
+  if (blad != 0) dlugosc += (czesci.size() > 0 ? 2 : 0) + std::strlen(opis_bledu);
+  tekst = static_cast<char*>(std::malloc(dlugosc));
+  if (tekst == nullptr) {
+    brak_pamieci = true;
+    return;
+  }
+  char* koniec = tekst;
+  const auto dopisz = [&koniec](const char* czesc) {
+    const std::size_t ile = std::strlen(czesc);
+    std::memcpy(koniec, czesc, ile);
+    koniec += ile;
+  };
+  for (const char* czesc : czesci) dopisz(czesc);
+  if (blad != 0) {
+    if (czesci.size() > 0) dopisz(": ");
+    dopisz(opis_bledu);
+  }
+  *koniec = '\0';
+}
+
+std::int16_t Tablica_obiektow::Niepowodzenie(std::initializer_list<const char*> czesci, int blad) {
+  przyczyna.Nadaj(czesci, blad);
   return 0;
 }
 
-const char* Tablica_obiektow::Podaj_przyczyne() const {
-  if (przyczyna != nullptr) return przyczyna;
-  return blad != 0 ? std::strerror(blad) : "";
+std::int16_t Tablica_obiektow::Niepowodzenie_pliku(const char* _przyczyna, int blad) {
+  // A file's own text says all: it names the errno where one belongs to it.
+  return _przyczyna != nullptr ? Niepowodzenie({_przyczyna}) : Niepowodzenie({}, blad);
 }
 
 const char* Tablica_obiektow::Wada_przed_plikiem() const {
@@ -224,35 +291,55 @@ const char* Tablica_obiektow::Wada_przed_plikiem() const {
   return nullptr;
 }
 
-const char* Tablica_obiektow::Wada_przed_zapisem() const {
-  if (niekompletna != nullptr) return niekompletna;
+namespace {
+
+// "the object with ID 7 (class code 2)", or "the object with ID 7 has class code 2", for a
+// reason that names an object.
+struct Nazwa_obiektu {
+  explicit Nazwa_obiektu(const PDC_Obiekt* obiekt, bool w_nawiasie = true) {
+    std::snprintf(tekst, sizeof tekst, w_nawiasie ? "the object with ID %d (class code %d)"
+                                                  : "the object with ID %d has class code %d",
+                  obiekt->Podaj_obiekt_ID(), obiekt->Podaj_kod_klasy());
+  }
+  char tekst[64];
+};
+
+}  // namespace
+
+int Tablica_obiektow::Do_zapisu() {
+  if (niekompletna != nullptr) return Niepowodzenie({niekompletna});
   // The file names every object by the ID it holds now; two alike, or -1, would read back as
   // another catalogue.
   std::bitset<1 << bity_id> zajete;
   for (int i = 0; i < ile; ++i) {
-    if (Format_obiektu(obiekty[i]) == nullptr) return "an object's class has no format in the class map";
+    if (Format_obiektu(obiekty[i]) == nullptr) {
+      return Niepowodzenie({Nazwa_obiektu(obiekty[i], false).tekst, ", at which the class map has no format"});
+    }
     const std::int16_t obiekt_ID = obiekty[i]->Podaj_obiekt_ID();
-    if (obiekt_ID == -1) return "an object to be saved holds the ID -1, which names no object";
+    if (obiekt_ID == -1) return Niepowodzenie({"an object to be saved holds the ID -1, which names no object"});
     const std::size_t bit = static_cast<std::uint16_t>(obiekt_ID);
-    if (zajete.test(bit)) return "two objects to be saved hold the same ID";
+    if (zajete.test(bit)) return Niepowodzenie({"two objects to be saved hold the same ID"});
     zajete.set(bit);
   }
-  return nullptr;
+  return 1;
 }
 
 std::int16_t Tablica_obiektow::Zapisz(const char* nazwa) {
-  Niepowodzenie(nullptr, 0);
-  if (nazwa == nullptr) return Niepowodzenie(bez_nazwy, 0);
+  przyczyna.Wyczysc();
+  if (nazwa == nullptr) return Niepowodzenie({bez_nazwy});
   // Everything that can be known before writing is checked first, so that a save that cannot
   // be complete creates no file at all.
-  if (const char* wada = Wada_przed_plikiem()) return Niepowodzenie(wada, 0);
-  if (const char* wada = Wada_przed_zapisem()) return Niepowodzenie(wada, 0);
+  if (const char* wada = Wada_przed_plikiem()) return Niepowodzenie({wada});
+  if (!Do_zapisu()) return 0;
   Plik_zastepczy plik(nazwa);
-  if (!plik.Otwarty()) return Niepowodzenie(plik.Przyczyna(), plik.Blad());
+  if (!plik.Otwarty()) return Niepowodzenie_pliku(plik.Przyczyna(), plik.Blad());
   Zachowaj(plik.Strumien());
   Zachowaj_obiekty(plik.Strumien());
-  if (plik.Blad() == 0 && plik.Strumien().fail()) return Niepowodzenie(Opisz_niezapisany(), 0);
-  if (!plik.Zatwierdz()) return Niepowodzenie(plik.Przyczyna(), plik.Blad());
+  if (plik.Blad() == 0 && plik.Strumien().fail()) {
+    Opisz_niezapisany(Bufor_kontrolny::Strumienia(plik.Strumien()));
+    return 0;
+  }
+  if (!plik.Zatwierdz()) return Niepowodzenie_pliku(plik.Przyczyna(), plik.Blad());
   return 1;
 }
 
@@ -265,47 +352,126 @@ void Tablica_obiektow::Zachowaj(std::ostream& plik_wy) {
 
 void Tablica_obiektow::Zachowaj_obiekty(std::ostream& plik_wy) {
   niezapisany = -1;
+  // On a stream of the framework's own, every link written must name an entry of this table.
+  Bufor_kontrolny* bufor = Bufor_kontrolny::Strumienia(plik_wy);
+  if (bufor != nullptr) {
+    bufor->Nadaj_tablice(this);
+    bufor->Wyczysc_odmowe();
+  }
   for (int i = 0; i < ile && !plik_wy.fail(); ++i) {
     obiekty[i]->Zachowaj_wg_tablicy(plik_wy, this);
     if (plik_wy.fail()) niezapisany = i;
   }
+  if (bufor != nullptr) bufor->Nadaj_tablice(nullptr);
 }
 
-const char* Tablica_obiektow::Opisz_niezapisany() {
-  if (niezapisany < 0 || niezapisany >= ile) return niezapisywalny;
-  std::snprintf(opis_niezapisanego, sizeof opis_niezapisanego, "%s (ID %d, class code %d)", niezapisywalny,
-                obiekty[niezapisany]->Podaj_obiekt_ID(), obiekty[niezapisany]->Podaj_kod_klasy());
-  return opis_niezapisanego;
+void Tablica_obiektow::Opisz_niezapisany(const Bufor_kontrolny* bufor) {
+  using Odmowa = Bufor_kontrolny::Odmowa;
+  if (niezapisany < 0 || niezapisany >= ile) {
+    Niepowodzenie({"an object cannot be written in a form that reads back"});
+    return;
+  }
+  const Nazwa_obiektu obiekt(obiekty[niezapisany]);
+  const Odmowa odmowa = bufor != nullptr ? bufor->Podaj_odmowe() : Odmowa::zadna;
+  char cytat[4 * Bufor_kontrolny::max_cytat + 8] = "";
+  if (bufor != nullptr) {
+    Zapisz_cytat(cytat, sizeof cytat, bufor->Podaj_cytat(), bufor->Dlugosc_cytatu(), bufor->Cytat_uciety());
+  }
+  if (odmowa == Odmowa::powiazanie_poza) {
+    char id[8];
+    *std::to_chars(id, id + sizeof id - 1, bufor->Podaj_ID_odmowy()).ptr = '\0';
+    Niepowodzenie({obiekt.tekst, " links to ID ", id,
+                   ", which no object of the table holds, so a load would lose the link: register the "
+                   "object it links to in the Zarejestruj_powiazania of its class"});
+    return;
+  }
+  char najwiecej[12] = "";
+  if (bufor != nullptr) *std::to_chars(najwiecej, najwiecej + sizeof najwiecej - 1, bufor->Podaj_najwiecej()).ptr = '\0';
+  const char* const nie = " cannot be written in a form that reads back: ";
+  switch (odmowa) {
+    case Odmowa::tekst_ze_znacznikiem:
+      Niepowodzenie({obiekt.tekst, nie, "its text ", cytat, " holds a \"<\", where a text's reader stops"});
+      return;
+    case Odmowa::tekst_za_dlugi:
+      Niepowodzenie({obiekt.tekst, nie, "its text ", cytat, " is longer than ", najwiecej,
+                     " characters, the most a text's reader takes with its line end"});
+      return;
+    case Odmowa::etykieta_brak:
+      Niepowodzenie({obiekt.tekst, nie, "a label it writes is null"});
+      return;
+    case Odmowa::etykieta_za_dluga:
+      Niepowodzenie({obiekt.tekst, nie, "its label ", cytat, " is longer than ", najwiecej,
+                     " characters, the most a label's reader takes"});
+      return;
+    case Odmowa::etykieta_z_zamknieciem:
+      Niepowodzenie({obiekt.tekst, nie, "its label ", cytat, " holds a \">\", where a label's reader stops"});
+      return;
+    case Odmowa::slowo_puste:
+      Niepowodzenie({obiekt.tekst, nie, "a word it writes is empty, and a word's reader skips to the next"});
+      return;
+    case Odmowa::slowo_za_dlugie:
+      Niepowodzenie({obiekt.tekst, nie, "its word ", cytat, " is longer than ", najwiecej,
+                     " characters, the most its field holds"});
+      return;
+    case Odmowa::slowo_z_bialym:
+      Niepowodzenie({obiekt.tekst, nie, "its word ", cytat, " holds white space, where a word's reader stops"});
+      return;
+    case Odmowa::bez_znacznika:
+      Niepowodzenie({obiekt.tekst, nie, "what follows its object ID line opens with ", cytat,
+                     ", not with \"<\", and a load would read it into the ID"});
+      return;
+    case Odmowa::pusty_element:
+      Niepowodzenie({obiekt.tekst, nie, "a slot of the collection holds null, which no load gives back"});
+      return;
+    case Odmowa::inna_klasa:
+      Niepowodzenie({obiekt.tekst, nie, "the format at its class code writes objects of another class"});
+      return;
+    default:
+      Niepowodzenie({obiekt.tekst, nie, "its format failed the stream"});
+      return;
+  }
 }
 
 std::int16_t Tablica_obiektow::Odczytaj(const char* nazwa) {
-  Niepowodzenie(nullptr, 0);
-  if (nazwa == nullptr) return Niepowodzenie(bez_nazwy, 0);
-  if (const char* wada = Wada_przed_plikiem()) return Niepowodzenie(wada, 0);
+  przyczyna.Wyczysc();
+  bez_sekcji = false;
+  if (nazwa == nullptr) return Niepowodzenie({bez_nazwy});
+  if (const char* wada = Wada_przed_plikiem()) return Niepowodzenie({wada});
   // The file's k-th definition belongs to its k-th entry: entries made before would take the
   // file's definitions into objects that are not the file's.
   if (ile != 0 || niekompletna != nullptr) {
-    return Niepowodzenie("a load needs a table in which nothing has been registered", 0);
+    return Niepowodzenie({"a load needs a table in which nothing has been registered"});
   }
   Plik_do_odczytu plik(nazwa);
   if (!plik.Otwarty()) {
     // Out of memory for the read buffer, the load failed as one that ran out part way.
-    if (plik.Blad() == ENOMEM) Oznacz_niekompletna("the load of the table did not complete");
-    return Niepowodzenie(plik.Przyczyna(), plik.Blad());
+    if (plik.Blad() == ENOMEM) Oznacz_niekompletna(niepelny_odczyt);
+    return Niepowodzenie_pliku(plik.Przyczyna(), plik.Blad());
   }
   Odtworz(plik.Strumien());
-  Odtworz_obiekty(plik.Strumien());
-  // A read that failed, or a text that found no memory, leaves the stream bad: whatever the
-  // table holds then need not be what the file holds.
-  if (plik.Blad() != 0 || plik.Strumien().bad()) {
-    Oznacz_niekompletna("the load of the table did not complete");
-    return Niepowodzenie(nullptr, plik.Blad() != 0 ? plik.Blad() : ENOMEM);
+  // A read that failed, or memory that ran out, leaves the stream bad: whatever the table holds
+  // then need not be what the file holds.
+  const auto przerwany = [&plik] { return plik.Blad() != 0 || plik.Strumien().bad(); };
+  if (!przerwany()) {
+    // No object file at all: nothing was made, and the reason is told.
+    if (bez_sekcji) return 0;
+    Odtworz_obiekty(plik.Strumien());
   }
-  if (niekompletna != nullptr) return Niepowodzenie(niekompletna, 0);
+  bez_sekcji = false;
+  if (przerwany()) {
+    Oznacz_niekompletna(niepelny_odczyt);
+    return Niepowodzenie({}, plik.Blad() != 0 ? plik.Blad() : ENOMEM);
+  }
+  if (niekompletna == bez_formatu_tekst && bez_formatu >= 0) {
+    return Niepowodzenie({Nazwa_obiektu(obiekty[bez_formatu], false).tekst,
+                          ", at which the class map has no format: the objects from it on are left unread"});
+  }
+  if (niekompletna != nullptr) return Niepowodzenie({niekompletna});
   return 1;
 }
 
 void Tablica_obiektow::Odtworz(std::istream& plik_we) {
+  bez_sekcji = false;
   Format_obiektow* format = mapa_klas != nullptr ? mapa_klas->Podaj_format_tablicy() : nullptr;
   if (format == nullptr) return;
   format->Nadaj_obiekt(this);
@@ -330,7 +496,8 @@ void Tablica_obiektow::Odtworz_obiekty(std::istream& plik_we) {
   for (int i = 0; i < ile; ++i) {
     Format_obiektow* format = Format_obiektu(obiekty[i]);
     if (format == nullptr) {
-      Oznacz_niekompletna("an object of the file has no format in the class map");
+      if (niekompletna == nullptr) bez_formatu = i;
+      Oznacz_niekompletna(bez_formatu_tekst);
       return;
     }
     Odtworz_formatem(format, obiekty[i], plik_we, this);

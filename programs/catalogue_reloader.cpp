@@ -25,8 +25,9 @@ const Opis_programu opis = {
     "is replaced only once the new file is complete. On a terminal it clears the screen and\n"
     "waits for a key after each element it lists and once at the end.\n"};
 
-void Zglos(const char* czynnosc, const char* plik, const char* przyczyna) {
-  std::cerr << opis.nazwa << ": cannot " << czynnosc << ' ' << plik << ": " << przyczyna
+// "catalogue_reloader: cannot CZYNNOSC PLIK: PRZYCZYNA", and dopisek, on standard error.
+void Zglos(const char* czynnosc, const char* plik, const char* przyczyna, const char* dopisek = "") {
+  std::cerr << opis.nazwa << ": cannot " << czynnosc << ' ' << plik << ": " << przyczyna << dopisek
             << '\n';
 }
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   } else {
     tablica_obiektow.Nadaj_mape_klas(mapa_bibl);
     if (!tablica_obiektow.Odczytaj(plik_wejscia)) {
-      Zglos("read", plik_wejscia, tablica_obiektow.Podaj_przyczyne());
+      Zglos("read", plik_wejscia, tablica_obiektow.Podaj_przyczyne(),
+            tablica_obiektow.Nie_plik_obiektow() ? " (catalogue_check proba1.txt tells where)" : "");
       udany = 0;
     }
   }

@@ -371,7 +371,9 @@ TEST_F(Katalog, ACatalogueWithATitleThatWouldNotReadBackFailsToSave) {
   EXPECT_EQ(tablica.Zapisz((folder / "proba1.txt").c_str()), 0);
   const std::string id = std::to_string(zasoby.Podaj_elem()[0]->Podaj_obiekt_ID());
   EXPECT_EQ(std::string(tablica.Podaj_przyczyne()),
-            "an object cannot be written in a form that reads back (ID " + id + ", class code 2)");
+            "the object with ID " + id +
+                " (class code 2) cannot be written in a form that reads back: its word \"dwa slowa\" holds "
+                "white space, where a word's reader stops");
   EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier\n");
   EXPECT_EQ(folder.Zawartosc(), "proba1.txt");
 }

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mapa_testowa.h"
@@ -117,11 +118,10 @@ testing::AssertionResult Zapis_odrzucony(Tablica_obiektow& tablica, const std::s
   return testing::AssertionSuccess();
 }
 
-// The text of a refused save that names the object it could not write.
-std::string Niezapisywalny(const PDC_Obiekt& obiekt) {
-  return "an object cannot be written in a form that reads back (ID " +
-         std::to_string(obiekt.Podaj_obiekt_ID()) + ", class code " +
-         std::to_string(obiekt.Podaj_kod_klasy()) + ")";
+// The text of a refused save that names the object it could not write, and why.
+std::string Niezapisywalny(const PDC_Obiekt& obiekt, const std::string& dlaczego) {
+  return "the object with ID " + std::to_string(obiekt.Podaj_obiekt_ID()) + " (class code " +
+         std::to_string(obiekt.Podaj_kod_klasy()) + ") cannot be written in a form that reads back: " + dlaczego;
 }
 
 // A table of the default capacity, given the tests' class map: where most tests start.
@@ -214,8 +214,8 @@ TEST_F(RejestracjaTest, ACycleOfLinksIsRegisteredOnceInPreOrder) {
   EXPECT_EQ(Wezel::obejscia, 6);  // each of the three once per registration
 }
 
-TEST_F(RejestracjaTest, ObjectsSharedByTwoLinksComeAfterTheFirstThatRegistersThem) {
-  // A collection of two nodes that both link to a third: collection, first, shared, second.
+TEST_F(RejestracjaTest, ACollectionEntersItsElementsBeforeWhatTheyLinkTo) {
+  // A collection of two nodes that both link to a third: collection, first, second, shared.
   TKol4<Wezel> wezly;
   Wezel wspolny;
   for (int i = 0; i < 2; ++i) {
@@ -224,8 +224,84 @@ TEST_F(RejestracjaTest, ObjectsSharedByTwoLinksComeAfterTheFirstThatRegistersThe
     wezly.Podaj(i)->linki = {&wspolny};
   }
   wezly.Zarejestruj_w_tablicy(&tablica);
-  EXPECT_EQ(Wpisy(tablica), (std::vector<PDC_Obiekt*>{&wezly, wezly.Podaj(0), &wspolny, wezly.Podaj(1)}));
+  EXPECT_EQ(Wpisy(tablica), (std::vector<PDC_Obiekt*>{&wezly, wezly.Podaj(0), wezly.Podaj(1), &wspolny}));
   wezly.Usun_kolekcje();
+}
+
+// A collection of points that link among themselves at random, nodes of the registration tests
+// (which register what they link to) of the graph's points.
+struct Punkty_z_linkami {
+  explicit Punkty_z_linkami(unsigned ziarno, int ile = 300) {
+    unsigned stan = ziarno;
+    const auto losowa = [&stan](unsigned zakres) {
+      stan = stan * 1103515245u + 12345u;
+      return (stan >> 16) % zakres;
+    };
+    for (int i = 0; i < ile; ++i) {
+      kolekcja.Zmien(1);
+      kolekcja.Wstaw(new Wezel, i);
+      kolekcja.Podaj(i)->wartosc = static_cast<std::int16_t>(i);
+    }
+    for (int i = 0; i < ile; ++i) {
+      Wezel* wezel = kolekcja.Podaj(i);
+      if (losowa(4) == 0) continue;  // a quarter link nowhere
+      wezel->sasiad = kolekcja.Podaj(static_cast<int>(losowa(static_cast<unsigned>(ile))));
+      wezel->linki = {static_cast<Wezel*>(wezel->sasiad)};
+    }
+  }
+  ~Punkty_z_linkami() { kolekcja.Usun_kolekcje(); }
+  TKol4<Wezel> kolekcja;
+};
+
+TEST_F(RejestracjaTest, ACollectionComesBackInItsOrderWhateverLinksItsElementsHaveAmongThemselves) {
+  for (unsigned ziarno : {1u, 2u, 3u, 4u, 5u}) {
+    Punkty_z_linkami punkty(ziarno);
+    Tablica_obiektow t(Tablica_obiektow::max_pojemnosc);
+    t.Nadaj_mape_klas(&mapa);
+    punkty.kolekcja.Zarejestruj_w_tablicy(&t);
+    ASSERT_EQ(t.Podaj_ile(), 301) << ziarno;
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(t[1 + i], punkty.kolekcja.Podaj(i)) << ziarno << ", element " << i;
+    // The map appends in table order: the elements come back in the collection's order, each
+    // link the very object loaded.
+    Folder_tymczasowy folder;
+    ASSERT_EQ(t.Zapisz((folder / "o.txt").c_str()), 1) << t.Podaj_przyczyne();
+    Mapa_testowa druga;
+    Tablica_obiektow wczytana(Tablica_obiektow::max_pojemnosc);
+    wczytana.Nadaj_mape_klas(&druga);
+    ASSERT_EQ(wczytana.Odczytaj((folder / "o.txt").c_str()), 1) << wczytana.Podaj_przyczyne();
+    ASSERT_EQ(druga.punkty.Podaj_ile(), 300);
+    for (int i = 0; i < 300; ++i) {
+      const Punkt* zapisany = punkty.kolekcja.Podaj(i);
+      const Punkt* punkt = druga.punkty.Podaj(i);
+      ASSERT_EQ(punkt->wartosc, i) << ziarno;
+      const int cel = zapisany->sasiad != nullptr ? static_cast<const Punkt*>(zapisany->sasiad)->wartosc : -1;
+      ASSERT_EQ(punkt->sasiad, cel >= 0 ? druga.punkty.Podaj(cel) : nullptr) << ziarno << ", element " << i;
+    }
+  }
+}
+
+TEST_F(RejestracjaTest, NestedCollectionsEachEnterTheirElementsInTheirOrderBeforeAnyLink) {
+  // [K1, K2], K1 = [a, b], K2 = [c, d]; a links to d, and c to a node outside.
+  TKol4<TKol4<Wezel>> zewnetrzna;
+  Wezel poza;
+  Wezel* w[4];
+  for (int k = 0; k < 2; ++k) {
+    auto* kolekcja = new TKol4<Wezel>;
+    for (int i = 0; i < 2; ++i) {
+      w[2 * k + i] = new Wezel;
+      kolekcja->Zmien(1);
+      kolekcja->Wstaw(w[2 * k + i], i);
+    }
+    zewnetrzna.Zmien(1);
+    zewnetrzna.Wstaw(kolekcja, k);
+  }
+  w[0]->linki = {w[3]};
+  w[2]->linki = {&poza};
+  zewnetrzna.Zarejestruj_w_tablicy(&tablica);
+  EXPECT_EQ(Wpisy(tablica), (std::vector<PDC_Obiekt*>{&zewnetrzna, zewnetrzna.Podaj(0), zewnetrzna.Podaj(1), w[0],
+                                                      w[1], w[2], w[3], &poza}));
+  for (int k = 0; k < 2; ++k) zewnetrzna.Podaj(k)->Usun_kolekcje();
+  zewnetrzna.Usun_kolekcje();
 }
 
 TEST_F(RejestracjaTest, EveryGraphIsEnteredInTheOrderOfARecursiveWalkOnEveryRegistration) {
@@ -603,7 +679,58 @@ TEST_F(ZapisTest, ACollectionWithANullSlotIsNotSavedAndTheReasonNamesIt) {
   graf.punkty.Wstaw(nullptr, 1);
   graf.punkty.Zarejestruj_w_tablicy(&tablica);
   EXPECT_EQ(tablica.Podaj_ile(), 4);
-  EXPECT_TRUE(Zapis_odrzucony(tablica, Niezapisywalny(graf.punkty)));
+  EXPECT_TRUE(Zapis_odrzucony(
+      tablica, Niezapisywalny(graf.punkty, "a slot of the collection holds null, which no load gives back")));
+}
+
+TEST_F(ZapisTest, ALinkToAnObjectThatNoRegistrationReachedFailsTheSaveNamingBoth) {
+  // The point links to one its class does not register: the file would hold an ID that no
+  // entry holds, and a load would lose the link.
+  Graf graf;
+  graf.Nadaj_ID();
+  Punkt poza(99);
+  poza.Nadaj_obiekt_ID(77);
+  graf.punkty.Podaj(2)->sasiad = &poza;
+  graf.punkty.Zarejestruj_w_tablicy(&tablica);
+  EXPECT_TRUE(Zapis_odrzucony(tablica,
+                              "the object with ID 43 (class code 2) links to ID 77, which no object of the table "
+                              "holds, so a load would lose the link: register the object it links to in the "
+                              "Zarejestruj_powiazania of its class"));
+  // Registered too, it is saved, and the link comes back as the very object loaded.
+  poza.Zarejestruj_w_tablicy(&tablica);
+  Folder_tymczasowy folder;
+  ASSERT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), 1) << tablica.Podaj_przyczyne();
+  Mapa_testowa druga;
+  Tablica_obiektow wczytana;
+  wczytana.Nadaj_mape_klas(&druga);
+  ASSERT_EQ(wczytana.Odczytaj((folder / "o.txt").c_str()), 1) << wczytana.Podaj_przyczyne();
+  ASSERT_EQ(druga.punkty.Podaj_ile(), 4);
+  EXPECT_EQ(druga.punkty.Podaj(2)->sasiad, druga.punkty.Podaj(3));
+  EXPECT_EQ(druga.punkty.Podaj(3)->wartosc, 99);
+}
+
+TEST(PrzyczynaTest, EachTableKeepsTheReasonOfItsOwnLastFailure) {
+  // Failures of one kind in another table, and in another thread, leave a reason alone.
+  Folder_tymczasowy folder;
+  Mapa_testowa mapa;
+  Tablica_obiektow a, b;
+  a.Nadaj_mape_klas(&mapa);
+  b.Nadaj_mape_klas(&mapa);
+  ASSERT_EQ(a.Zapisz((folder / "a/o.txt").c_str()), 0);
+  const std::string przyczyna_a = a.Podaj_przyczyne();
+  EXPECT_EQ(przyczyna_a, "cannot open the folder '" + folder / "a" + "': No such file or directory");
+  ASSERT_EQ(b.Zapisz((folder / "b/o.txt").c_str()), 0);
+  std::thread([&folder] {
+    Mapa_testowa m;
+    Tablica_obiektow c;
+    c.Nadaj_mape_klas(&m);
+    c.Zapisz((folder / "c/o.txt").c_str());
+  }).join();
+  EXPECT_EQ(a.Podaj_przyczyne(), przyczyna_a);
+  EXPECT_EQ(b.Podaj_przyczyne(), "cannot open the folder '" + folder / "b" + "': No such file or directory");
+  // A success forgets it.
+  ASSERT_EQ(a.Zapisz((folder / "o.txt").c_str()), 1);
+  EXPECT_STREQ(a.Podaj_przyczyne(), "");
 }
 
 TEST_F(ZapisTest, WhatCannotBeWrittenWholeIsNotWrittenAtAll) {
@@ -613,15 +740,17 @@ TEST_F(ZapisTest, WhatCannotBeWrittenWholeIsNotWrittenAtAll) {
     bool obcy;
     const char* przyczyna;
   };
+  Obcy obcy;
+  const std::string bez_formatu =
+      "the object with ID " + std::to_string(obcy.Podaj_obiekt_ID()) + " has class code 7, at which the class map has no format";
   const Przypadek przypadki[] = {
       {"no class map", false, false, "no class map with a format for the object table"},
-      {"an object without a format", true, true, "an object's class has no format in the class map"},
+      {"an object without a format", true, true, bez_formatu.c_str()},
   };
   for (const Przypadek& c : przypadki) {
     Tablica_obiektow t;
     if (c.z_mapa) t.Nadaj_mape_klas(&mapa);
     Punkt punkt;
-    Obcy obcy;
     punkt.Zarejestruj_w_tablicy(&t);
     if (c.obcy) obcy.Zarejestruj_w_tablicy(&t);
     EXPECT_TRUE(Zapis_odrzucony(t, c.przyczyna)) << c.nazwa;
@@ -738,16 +867,50 @@ TEST_F(OdczytTest, WhatCannotBeOpenedLeavesTheTableEmpty) {
     std::string plik;
     const char* przyczyna;
   };
+  // What is no object file at all fails as a file that cannot be opened: nothing is made.
+  Zapisz_plik(folder / "pusty.txt", "");
+  Zapisz_plik(folder / "list.txt", "Dear John,\nthe catalogue is attached.\n");
+  std::string crlf;
+  for (char znak : Graf::Plik()) crlf += znak == '\n' ? std::string("\r\n") : std::string(1, znak);
+  Zapisz_plik(folder / "crlf.txt", crlf);
+  Zapisz_plik(folder / "nul.txt", std::string(4096, '\0'));
   const Przypadek przypadki[] = {
       {"missing file", folder / "brak.txt", "No such file or directory"},
       {"a folder", folder / "folder", "Is a directory"},
+      {"an empty file", folder / "pusty.txt", "not an object file: the file is empty"},
+      {"a letter", folder / "list.txt", "not an object file: it begins with \"Dear John,\", not with <Definicja_obiektu>"},
+      {"CRLF line ends", folder / "crlf.txt", "not an object file: the file has CRLF line ends"},
+      {"NUL bytes", folder / "nul.txt",
+       "not an object file: it begins with \"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+       "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+       "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...\", not with "
+       "<Definicja_obiektu>"},
   };
   for (const Przypadek& c : przypadki) {
     EXPECT_EQ(tablica.Odczytaj(c.plik.c_str()), 0) << c.nazwa;
     EXPECT_STREQ(tablica.Podaj_przyczyne(), c.przyczyna) << c.nazwa;
+    EXPECT_EQ(tablica.Nie_plik_obiektow(), std::string(c.przyczyna).rfind("not an object file", 0) == 0) << c.nazwa;
     EXPECT_EQ(tablica.Podaj_ile(), 0) << c.nazwa;
     EXPECT_TRUE(mapa.wywolania.empty()) << c.nazwa;
   }
+  // The table is as it was: it loads a file, and saves what it loaded.
+  Zapisz_plik(folder / "o.txt", Graf::Plik());
+  EXPECT_EQ(tablica.Odczytaj((folder / "o.txt").c_str()), 1) << tablica.Podaj_przyczyne();
+  EXPECT_EQ(tablica.Nie_plik_obiektow(), 0);
+  EXPECT_EQ(tablica.Zapisz((folder / "p.txt").c_str()), 1) << tablica.Podaj_przyczyne();
+  EXPECT_EQ(Czytaj_plik(folder / "p.txt"), Graf::Plik());
+}
+
+TEST_F(OdczytTest, AnObjectFileIsReadOnHoweverDamagedAfterAWholeTableSection) {
+  // White space before it, a damaged definition, text after the last: read as far as it goes.
+  Folder_tymczasowy folder;
+  std::string plik = "\n \n" + Graf::Plik() + "tail\n";
+  plik.replace(plik.find("<30"), 3, "<x0");
+  Zapisz_plik(folder / "o.txt", plik);
+  EXPECT_EQ(tablica.Odczytaj((folder / "o.txt").c_str()), 1) << tablica.Podaj_przyczyne();
+  ASSERT_EQ(mapa.punkty.Podaj_ile(), 3);
+  EXPECT_EQ(mapa.punkty.Podaj(0)->wartosc, 10);
+  EXPECT_EQ(mapa.punkty.Podaj(2)->wartosc, 0);  // the damaged number is not read
 }
 
 TEST_F(OdczytTest, ATableInWhichSomethingWasRegisteredIsNotLoadedInto) {
@@ -836,7 +999,9 @@ TEST(OdczytObcegoTest, ALoadStopsAtAnObjectWithoutAFormatLeavingTheRestUnreadAnd
   Tablica_obiektow tablica;
   tablica.Nadaj_mape_klas(&mapa);
   EXPECT_EQ(tablica.Odczytaj((folder / "o.txt").c_str()), 0);
-  EXPECT_STREQ(tablica.Podaj_przyczyne(), "an object of the file has no format in the class map");
+  EXPECT_STREQ(tablica.Podaj_przyczyne(),
+               "the object with ID 2 has class code 7, at which the class map has no format: the objects "
+               "from it on are left unread");
   // The definition before it was read; the one after it was not, nor read out of step.
   ASSERT_EQ(mapa.punkty.Podaj_ile(), 2);
   EXPECT_EQ(mapa.punkty.Podaj(0)->wartosc, 10);

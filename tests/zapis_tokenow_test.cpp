@@ -9,7 +9,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "form_pdc.h"
 #include "form_tob.h"
 #include "mapa_kl.h"
+#include "strumien_kontrolny.h"
 #include "tab_ob.h"
 #include "wsparcie.h"
 
@@ -25,7 +25,7 @@ namespace {
 
 using F = Format_obiektow;
 
-// The protected primitives, and whether each writer of a 16-bit number takes a T.
+// The protected primitives.
 struct Dostep : Format_obiektow {
   using Format_obiektow::Odtworz_slowo;
   using Format_obiektow::Zachowaj_atrybut_liczbowy;
@@ -34,57 +34,18 @@ struct Dostep : Format_obiektow {
   using Format_obiektow::Zachowaj_slowo;
   using Format_obiektow::Zachowaj_wiersz_etykiety;
   using Format_obiektow::Zachowaj_znacznik_atrybutow;
-
-  template <class T>
-  static auto Atrybut(int)
-      -> decltype(Zachowaj_atrybut_liczbowy(std::declval<std::ostream&>(), std::declval<T>()),
-                  std::true_type{});
-  template <class T>
-  static std::false_type Atrybut(...);
-  template <class T>
-  static auto Id(int)
-      -> decltype(Zachowaj_ID(std::declval<std::ostream&>(), std::declval<T>()), std::true_type{});
-  template <class T>
-  static std::false_type Id(...);
-  template <class T>
-  static auto Naglowek(int)
-      -> decltype(Zachowaj_naglowek_liczbowy(std::declval<std::ostream&>(), "", std::declval<T>()),
-                  std::true_type{});
-  template <class T>
-  static std::false_type Naglowek(...);
-  template <class T>
-  static auto Etykieta_i_Id(int)
-      -> decltype(Zachowaj_etykiete_i_ID(std::declval<std::ostream&>(), "", std::declval<T>()),
-                  std::true_type{});
-  template <class T>
-  static std::false_type Etykieta_i_Id(...);
-  template <class T>
-  static constexpr bool przyjmuje =
-      std::conjunction_v<decltype(Atrybut<T>(0)), decltype(Id<T>(0)), decltype(Naglowek<T>(0)),
-                         decltype(Etykieta_i_Id<T>(0))>;
-  template <class T>
-  static constexpr bool odrzuca =
-      !std::disjunction_v<decltype(Atrybut<T>(0)), decltype(Id<T>(0)), decltype(Naglowek<T>(0)),
-                          decltype(Etykieta_i_Id<T>(0))>;
 };
 
-enum Wyliczenie { jeden = 1 };
-
-// Every value of these is a 16-bit value: they are written as they are.
-static_assert(Dostep::przyjmuje<std::int16_t>);
-static_assert(Dostep::przyjmuje<std::int8_t>);
-static_assert(Dostep::przyjmuje<std::uint8_t>);
-static_assert(Dostep::przyjmuje<bool>);
-// These would be cut to 16 bits without a word (40000 written as -25536): a call does not
-// compile.
-static_assert(Dostep::odrzuca<int>);
-static_assert(Dostep::odrzuca<unsigned>);
-static_assert(Dostep::odrzuca<std::uint16_t>);
-static_assert(Dostep::odrzuca<long>);
-static_assert(Dostep::odrzuca<long long>);
-static_assert(Dostep::odrzuca<std::size_t>);
-static_assert(Dostep::odrzuca<double>);
-static_assert(Dostep::odrzuca<Wyliczenie>);
+// Narrower integers are written as the 16-bit values they are (a wider type does not compile:
+// tests/szesnastobitowe.cpp, which the suite compiles and expects to fail).
+TEST(LiczbyTest, NarrowerIntegersAreWrittenAsTheirValues) {
+  std::ostringstream wy;
+  Dostep::Zachowaj_atrybut_liczbowy(wy, std::int8_t{-128});
+  F::Zachowaj_ID(wy, std::uint8_t{255});
+  F::Zachowaj_naglowek_liczbowy(wy, "L", true);
+  Dostep::Zachowaj_etykiete_i_ID(wy, "E", 'A');
+  EXPECT_EQ(wy.str(), "<-128\n<id>255\n<L>1\n<E><id>65\n");
+}
 
 std::string Reszta(std::istream& we) {
   we.clear();
@@ -258,10 +219,10 @@ std::string Zapisz_wewnetrzny(Zapis atrybuty) {
   Format_opisu format(atrybuty);
   Opis opis;
   opis.Nadaj_obiekt_ID(8);
-  std::ostringstream wyjscie;
+  Strumien_kontrolny wyjscie;
   format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&opis));
   format.Zachowaj(wyjscie);
-  return wyjscie.str() + (wyjscie.fail() ? "(failed)" : "");
+  return wyjscie.Wynik();
 }
 
 // The marker and the text, then the definition of object 8 written meanwhile.
@@ -280,51 +241,68 @@ void Wewnetrzny_i_tekst(std::ostream& w, const char* tekst) {
 }
 
 TEST(PoIdTest, WhatFollowsTheObjectIdLineMustOpenWithALabelOrTheAttributeMarker) {
+  // On a stream the framework checks, what the case writes after the head is written, and the
+  // stream failed after it when it does not open with "<": the definition is not closed.
   const std::string glowa = "<Definicja_obiektu>\n<Nazwa_klasy>Opis\n<Obiekt_ID><id>7\n";
+  using Odmowa = Bufor_kontrolny::Odmowa;
   struct Przypadek {
     const char* nazwa;
     Zapis atrybuty;
     Zapis powiazania;
     std::string wynik;  // what is written after the head, and "(failed)" when the stream fails
+    const char* znaleziony;  // the byte a refusal names, or null
   };
   const Przypadek przypadki[] = {
-      {"the attribute marker", Z_markerem, nullptr, "<tekst\n<\\Definicja_obiektu>\n"},
+      {"the attribute marker", Z_markerem, nullptr, "<tekst\n<\\Definicja_obiektu>\n", nullptr},
       {"a number attribute",
        [](std::ostream& w, const char*) { Dostep::Zachowaj_atrybut_liczbowy(w, std::int16_t{-4}); }, nullptr,
-       "<-4\n<\\Definicja_obiektu>\n"},
+       "<-4\n<\\Definicja_obiektu>\n", nullptr},
       {"no attributes, a link", nullptr,
        [](std::ostream& w, const char*) {
          F::Zachowaj_etykiete(w, "L");
          F::Zachowaj_ID(w, std::int16_t{3});
        },
-       "<L><id>3\n<\\Definicja_obiektu>\n"},
-      {"nothing", nullptr, nullptr, "<\\Definicja_obiektu>\n"},
+       "<L><id>3\n<\\Definicja_obiektu>\n", nullptr},
+      {"nothing", nullptr, nullptr, "<\\Definicja_obiektu>\n", nullptr},
       {"a value text first", [](std::ostream& w, const char* t) { F::Zachowaj_nazwe(w, t); }, nullptr,
-       "(failed)"},
+       "tekst\n(failed)", "t"},
       {"a number written by hand", [](std::ostream& w, const char*) { w << 5 << std::endl; }, nullptr,
-       "(failed)"},
+       "5\n(failed)", "5"},
+      {"a space written by hand, then the marker", [](std::ostream& w, const char* t) {
+         w << ' ';
+         Z_markerem(w, t);
+       },
+       nullptr, " <tekst\n(failed)", " "},
       {"a word first", [](std::ostream& w, const char* t) { Dostep::Zachowaj_slowo(w, t, 20); }, nullptr,
-       "(failed)"},
+       "tekst\n(failed)", "t"},
       {"no attributes, a text for a link", nullptr,
-       [](std::ostream& w, const char* t) { F::Zachowaj_nazwe(w, t); }, "(failed)"},
-      // Writes within the write: another object's definition, sound or refused, to a stream
-      // of its own, before the attributes and after them.
+       [](std::ostream& w, const char* t) { F::Zachowaj_nazwe(w, t); }, "tekst\n(failed)", "t"},
+      // Another object's definition, sound or refused, written to a stream of its own before the
+      // attributes or after them, changes nothing of this one's.
       {"a sound definition written within", Z_markerem_i_wewnetrzny<Z_markerem>, nullptr,
-       "<tekst\n" + Wewnetrzny("<tekst\n<\\Definicja_obiektu>\n") + "<\\Definicja_obiektu>\n"},
+       "<tekst\n" + Wewnetrzny("<tekst\n<\\Definicja_obiektu>\n") + "<\\Definicja_obiektu>\n", nullptr},
       {"a refused definition written within", Z_markerem_i_wewnetrzny<Zachowaj_tekst>, nullptr,
-       "<tekst\n" + Wewnetrzny("(failed)") + "<\\Definicja_obiektu>\n"},
-      {"a refused text after a definition written within", Wewnetrzny_i_tekst, nullptr, "(failed)"},
+       "<tekst\n" + Wewnetrzny("tekst\n(failed)") + "<\\Definicja_obiektu>\n", nullptr},
+      {"a refused text after a definition written within", Wewnetrzny_i_tekst, nullptr,
+       "tekst\n" + Wewnetrzny("<tekst\n<\\Definicja_obiektu>\n") + "(failed)", "t"},
   };
   for (const Przypadek& c : przypadki) {
     Format_opisu format(c.atrybuty, c.powiazania);
     Opis opis;
     opis.Nadaj_obiekt_ID(7);
-    std::ostringstream wyjscie;
-    std::streambuf* bufor = wyjscie.rdbuf();
+    Strumien_kontrolny wyjscie;
     format.Nadaj_obiekt(static_cast<PDC_Obiekt*>(&opis));
     format.Zachowaj(wyjscie);
-    EXPECT_EQ(wyjscie.str() + (wyjscie.fail() ? "(failed)" : ""), glowa + c.wynik) << c.nazwa;
-    EXPECT_EQ(wyjscie.rdbuf(), bufor) << c.nazwa;  // the stream writes to its own buffer again
+    EXPECT_EQ(wyjscie.Wynik(), glowa + c.wynik) << c.nazwa;
+    const Bufor_kontrolny& bufor = wyjscie.Bufor();
+    EXPECT_EQ(bufor.Podaj_odmowe(), c.znaleziony != nullptr ? Odmowa::bez_znacznika : Odmowa::zadna) << c.nazwa;
+    if (c.znaleziony != nullptr) {
+      EXPECT_EQ(std::string(bufor.Podaj_cytat(), bufor.Dlugosc_cytatu()), c.znaleziony) << c.nazwa;
+    }
+    // On a caller's own stream the format is left to itself: everything is written.
+    std::ostringstream wlasny;
+    format.Zachowaj(wlasny);
+    EXPECT_TRUE(wlasny.good()) << c.nazwa;
   }
 }
 
@@ -339,11 +317,10 @@ struct Format_bez_id : Format_obiektow {
 
 TEST(PoIdTest, WhatFollowsTheClassNameLineOfAFormatWithoutIdMustOpenWithALabelToo) {
   Format_bez_id format;
-  std::ostringstream wyjscie;
+  Strumien_kontrolny wyjscie;
   wyjscie << std::hex;  // a state of its own that the check must leave alone
   format.Zachowaj(wyjscie);
-  EXPECT_TRUE(wyjscie.fail());
-  EXPECT_EQ(wyjscie.str(), "<Definicja_obiektu>\n<Nazwa_klasy>X\n");
+  EXPECT_EQ(wyjscie.Wynik(), "<Definicja_obiektu>\n<Nazwa_klasy>X\npierwszy\n(failed)");
   EXPECT_TRUE(wyjscie.flags() & std::ios::hex);
 }
 
@@ -366,18 +343,26 @@ struct Mapa_opisow : Mapa_klas {
   TKol4<Opis> opisy;
 };
 
-TEST(PoIdTest, ASaveOfATextThatWouldNotReadBackFailsNamingItsObject) {
+TEST(PoIdTest, ASaveOfATextThatWouldNotReadBackFailsNamingItsObjectAndWhy) {
   // Three objects, the middle one's text the case: its loss would also put the third out of
   // step.
-  const Tekst przypadki[] = {
-      {"78 characters", std::string(78, 'x')},
-      {"white space", "a b\tc"},
-      {"empty", ""},
-      {"79 characters", std::string(79, 'x')},
-      {"a <", "a<b"},
+  struct Przypadek {
+    const char* nazwa;
+    std::string tekst;
+    std::string dlaczego;  // empty: it is saved
   };
-  for (const Tekst& c : przypadki) {
-    const bool zapisywalny = c.tekst.size() < 79 && c.tekst.find('<') == std::string::npos;
+  const Przypadek przypadki[] = {
+      {"78 characters", std::string(78, 'x'), ""},
+      {"white space", "a b\tc", ""},
+      {"empty", "", ""},
+      {"79 characters", std::string(79, 'x'),
+       "its text \"" + std::string(40, 'x') +
+           "...\" is longer than 78 characters, the most a text's reader takes with its line end"},
+      {"a <", "a<b", "its text \"a<b\" holds a \"<\", where a text's reader stops"},
+      {"a < and control characters", "\x1b[2J<", "its text \"\\x1b[2J<\" holds a \"<\", where a text's reader stops"},
+  };
+  for (const Przypadek& c : przypadki) {
+    const bool zapisywalny = c.dlaczego.empty();
     Opis pierwszy, drugi, trzeci;
     drugi.tekst = c.tekst;
     trzeci.tekst = "ostatni";
@@ -390,8 +375,8 @@ TEST(PoIdTest, ASaveOfATextThatWouldNotReadBackFailsNamingItsObject) {
     ASSERT_EQ(tablica.Zapisz((folder / "o.txt").c_str()), zapisywalny ? 1 : 0) << c.nazwa;
     if (!zapisywalny) {
       EXPECT_EQ(std::string(tablica.Podaj_przyczyne()),
-                "an object cannot be written in a form that reads back (ID " +
-                    std::to_string(drugi.Podaj_obiekt_ID()) + ", class code 2)")
+                "the object with ID " + std::to_string(drugi.Podaj_obiekt_ID()) +
+                    " (class code 2) cannot be written in a form that reads back: " + c.dlaczego)
           << c.nazwa;
       EXPECT_EQ(Czytaj_plik(folder / "o.txt"), "earlier\n") << c.nazwa;
       EXPECT_EQ(folder.Zawartosc(), "o.txt") << c.nazwa;

@@ -213,9 +213,10 @@ int main(int argc, char** argv) {
   const std::string przed = Zawartosc(plik);
   std::strcpy(zapisani.Podaj(7)->nazwa, "Jan<Nowak");
   Sprawdz(Zapisz(zapisani, plik.c_str(), przyczyna) == 0, "a name with a \"<\" is refused");
-  char opis[100];
+  char opis[200];
   std::snprintf(opis, sizeof opis,
-                "an object cannot be written in a form that reads back (ID %d, class code %d)",
+                "the object with ID %d (class code %d) cannot be written in a form that reads back: "
+                "its text \"Jan<Nowak\" holds a \"<\", where a text's reader stops",
                 zapisani.Podaj(7)->Podaj_obiekt_ID(), Klient::kod);
   Sprawdz(przyczyna == opis, "a refused save names the client", przyczyna);
   Sprawdz(Zawartosc(plik) == przed, "a refused save leaves the file as it was");

@@ -1,0 +1,112 @@
+// Bufor_kontrolny: the base of the framework's own output buffers (a save's file, a check's
+// write-back), through which it checks what the formats write to them.
+#ifndef BUFORY_H
+#define BUFORY_H
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <streambuf>
+
+class Tablica_obiektow;
+
+// What the framework checks where it owns the stream buffer that formats write to: Zapisz's file
+// and Sprawdz_plik's write-back. A format may write to its stream by any means (the primitives,
+// operator<<, std::endl), so these rules are checked on the bytes the buffer is given, not in the
+// primitives:
+// - the attributes and links written right after a line whose value text runs to the next "<"
+//   (the object ID line) open with "<" (Oczekuj_znacznika, Znacznik_dotrzymany);
+// - every link a format's Zachowaj_powiazania writes names an entry of the table being saved
+//   (Nadaj_tablice, W_powiazaniach: the ID writers ask Czy_wpis);
+// and the first refusal of a write (by a primitive, or by one of these rules) is recorded, with
+// what was refused, so that the save can say which object it could not write and why.
+//
+// Every derived buffer calls Wydaj with each stretch of bytes it hands on, in order, before it
+// empties its put area. A stream is checked only once Przypisz has joined it to its buffer; on
+// any other stream (a caller's own, a test's string stream) the formats are left to themselves:
+// the primitives refuse what their readers would not give back, and nothing else is checked.
+// Not copyable. Used from one thread at a time.
+class Bufor_kontrolny : public std::streambuf {
+ public:
+  // What a refused write was.
+  enum class Odmowa {
+    zadna,
+    tekst_ze_znacznikiem,    // a value text that holds "<"
+    tekst_za_dlugi,          // a value text longer than its reader takes with its line end
+    etykieta_brak,           // a null label
+    etykieta_za_dluga,       // a label longer than its reader takes
+    etykieta_z_zamknieciem,  // a label that holds ">"
+    slowo_puste,             // a null or empty word
+    slowo_za_dlugie,         // a word longer than its field holds
+    slowo_z_bialym,          // a word that holds white space
+    bez_znacznika,           // what follows the object ID line does not open with "<"
+    powiazanie_poza,         // a link to an ID that no entry of the table holds
+    pusty_element,           // a collection with a slot that holds null
+    inna_klasa,              // a format given an object of a class it does not write
+  };
+
+  Bufor_kontrolny() = default;
+  Bufor_kontrolny(const Bufor_kontrolny&) = delete;
+  Bufor_kontrolny& operator=(const Bufor_kontrolny&) = delete;
+
+  // The buffer through which strumien's writes are checked, or null on a stream that
+  // Przypisz has not joined to its own buffer.
+  static Bufor_kontrolny* Strumienia(std::ostream& strumien);
+  // Joins strumien, which writes to this buffer, to it: its writes are checked from now on.
+  void Przypisz(std::ostream& strumien);
+
+  // The table whose objects are written (null: none, and links are not checked).
+  void Nadaj_tablice(const Tablica_obiektow* _tablica) { tablica = _tablica; }
+  // While set, every ID written is a link of a format's Zachowaj_powiazania.
+  void W_powiazaniach(bool _w_powiazaniach) { w_powiazaniach = _w_powiazaniach; }
+  // Whether an ID written now may stand: anything outside the links, -1 ("none"), and a link
+  // to an ID that an entry of the table holds. Otherwise false, and the refusal is recorded.
+  bool Czy_wpis(std::int16_t obiekt_ID);
+
+  // The next byte written must be "<": Znacznik_dotrzymany then says whether it was (or whether
+  // nothing was written since), and stops expecting it.
+  void Oczekuj_znacznika();
+  bool Znacznik_dotrzymany();
+
+  // Records the first refusal since Wyczysc_odmowe: its kind, up to max_cytat bytes of what was
+  // refused (tekst may be null), and for what is too long, the most that may be written.
+  void Odmow(Odmowa rodzaj, const char* tekst = nullptr, std::size_t dlugosc = 0, int najwiecej = 0);
+  Odmowa Podaj_odmowe() const { return odmowa; }
+  int Podaj_najwiecej() const { return najwiecej_odmowy; }
+  // The bytes kept of what the first refusal refused, and whether it was longer.
+  const char* Podaj_cytat() const { return cytat; }
+  std::size_t Dlugosc_cytatu() const { return dlugosc_cytatu; }
+  bool Cytat_uciety() const { return cytat_uciety; }
+  // The ID of a refused link.
+  std::int16_t Podaj_ID_odmowy() const { return ID_odmowy; }
+  void Wyczysc_odmowe();
+
+  static constexpr std::size_t max_cytat = 40;
+
+ protected:
+  // Tells the base of ile bytes handed on from od, in order, the put area's first.
+  void Wydaj(const char* od, std::size_t ile);
+
+ private:
+  // The position of the next byte written: those handed on, then the put area's.
+  std::uint64_t Pozycja() const { return wydane + static_cast<std::uint64_t>(pptr() - pbase()); }
+
+  const Tablica_obiektow* tablica = nullptr;
+  bool w_powiazaniach = false;
+  std::uint64_t wydane = 0;        // bytes handed on so far
+  bool oczekuje = false;           // a "<" is expected at the position oczekiwany
+  std::uint64_t oczekiwany = 0;
+  int znaleziony = -1;             // the byte handed on at oczekiwany, or -1 while not yet
+  Odmowa odmowa = Odmowa::zadna;
+  char cytat[max_cytat] = {};
+  std::size_t dlugosc_cytatu = 0;
+  bool cytat_uciety = false;
+  std::int16_t ID_odmowy = -1;
+  int najwiecej_odmowy = 0;
+};
+
+// Marks plik_wy failed for a refused write, and records the refusal where plik_wy is checked.
+void Odmow_zapisu(std::ostream& plik_wy, Bufor_kontrolny::Odmowa rodzaj, const char* tekst = nullptr,
+                  std::size_t dlugosc = 0, int najwiecej = 0);
+
+#endif
