@@ -24,24 +24,24 @@ std::atomic<std::uint32_t>& Zywe(std::int16_t obiekt_ID) {
   return zywe[static_cast<std::uint16_t>(obiekt_ID)];
 }
 
-// Advances the counter by one, after 32767 to 1, and returns the new value.
-std::int16_t Przesun_licznik() {
-  std::int16_t ostatni = nast_obiekt_ID.load(std::memory_order_relaxed);
-  std::int16_t nastepny;
-  do {
-    nastepny = ostatni < INT16_MAX ? static_cast<std::int16_t>(ostatni + 1) : std::int16_t{1};
-  } while (!nast_obiekt_ID.compare_exchange_weak(ostatni, nastepny, std::memory_order_relaxed));
-  return nastepny;
+// The ID after obiekt_ID in the counter's order: after 32767 comes 1.
+std::int16_t Nastepny(std::int16_t obiekt_ID) {
+  return obiekt_ID > 0 && obiekt_ID < INT16_MAX ? static_cast<std::int16_t>(obiekt_ID + 1) : std::int16_t{1};
 }
 
-// The next ID from the counter on that no live object holds, taken for a new object when
-// wez is set (so that no other thread takes it too); -1 when every positive ID is held.
+// The next ID after the counter that no live object holds, taken for a new object when wez is
+// set; -1 when every positive ID is held. Only the claim of the ID is a read-modify-write, so
+// that a search past IDs held costs plain reads: the counter is where a search begins, and two
+// threads that begin at one place still take two IDs, since one claim of each ID succeeds.
 std::int16_t Wolny_ID(bool wez) {
+  std::int16_t obiekt_ID = nast_obiekt_ID.load(std::memory_order_relaxed);
   for (int proba = 0; proba < INT16_MAX; ++proba) {
-    const std::int16_t obiekt_ID = Przesun_licznik();
+    obiekt_ID = Nastepny(obiekt_ID);
+    std::atomic<std::uint32_t>& zywych = Zywe(obiekt_ID);
+    if (zywych.load(std::memory_order_relaxed) != 0) continue;
     std::uint32_t zaden = 0;
-    if (wez ? Zywe(obiekt_ID).compare_exchange_strong(zaden, 1, std::memory_order_relaxed)
-            : Zywe(obiekt_ID).load(std::memory_order_relaxed) == 0) {
+    if (!wez || zywych.compare_exchange_strong(zaden, 1, std::memory_order_relaxed)) {
+      nast_obiekt_ID.store(obiekt_ID, std::memory_order_relaxed);
       return obiekt_ID;
     }
   }
