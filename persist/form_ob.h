@@ -32,6 +32,10 @@ constexpr bool Szesnastobitowa =
 // caller binds it to one object with Nadaj_obiekt, then calls Zachowaj or Odtworz. Owns
 // nothing; points to the object it is bound to. Deleted through this base by its class map.
 //
+// Threads: a format is bound to one object at a time and serves one table in one thread at a
+// time; the static primitives may be called from several threads at once, each on a stream of
+// its own.
+//
 // Writers end every line with a newline and a flush. Readers report nothing: a label that does
 // not match leaves the stream where it was, and at the end of input labels do not match, value
 // texts are empty and numbers are not read. Neither depends on the stream's locale: numbers are
@@ -78,6 +82,13 @@ class Format_obiektow {
   // holding a ">"; a value text longer than max_tekst - 1 characters (its reader takes
   // max_tekst with the line end) or holding a "<" (where its reader stops). A null value text
   // is written as an empty one. Numbers are 16-bit: a wider type does not compile.
+  //
+  // What is checked where: these refusals on any stream. Where the framework owns the stream's
+  // buffer (Zapisz's file, Sprawdz_plik's write-back; see Bufor_kontrolny) it also checks what a
+  // format wrote by any means: that what follows the object ID line opens with "<", and that a
+  // link written in Zachowaj_powiazania names an entry of the table; and it records why a write
+  // was refused, for the save's reason. A format driven on a caller's own stream is left to the
+  // primitives' refusals.
   static void Zachowaj_etykiete(std::ostream& plik_wy, const char* etykieta);
   static void Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa);
   static void Zachowaj_naglowek(std::ostream& plik_wy, const char* etykieta, const char* nazwa);

@@ -14,6 +14,10 @@ class Tablica_obiektow;
 // formats and deletes them when destroyed. The base holds no format and creates nothing; a map
 // for one application files its formats in its constructor, codes from 0 without a gap, and
 // overrides Odtworz_obiekt. It must outlive every table it is handed to. Not copyable.
+//
+// Threads: a map and its formats serve one table at a time, in one thread at a time (a format
+// holds the object it is bound to); maps of their own may serve tables in several threads at
+// once.
 class Mapa_klas {
  public:
   Mapa_klas();

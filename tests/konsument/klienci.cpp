@@ -104,7 +104,8 @@ class Mapa_klientow : public Mapa_klas {
         tablica_obiektow->Zglos_brak_obiektu();  // the load then fails
         return;
       }
-      klienci.Wstaw(klient, klienci.Podaj_ile());  // at the end: clients come back in file order
+      // At the end: the collection entered its clients in its order, so they come back in it.
+      klienci.Wstaw(klient, klienci.Podaj_ile());
       obiekt = klient;
     } else {
       return;  // a code this map does not know
@@ -121,7 +122,8 @@ class Mapa_klientow : public Mapa_klas {
 int Zapisz(TKol4<Klient>& klienci, const char* plik, std::string& przyczyna) {
   TKol4<Klient> nieuzywana;  // a map needs a collection to load into; a save loads nothing
   Mapa_klientow mapa(nieuzywana);
-  // The collection and its clients: more than the 100 objects of a default table.
+  // The collection and its clients: more than the 100 objects of a default table. Every
+  // recommender is a client of the collection; objects outside it would need room of their own.
   Tablica_obiektow tablica(1 + klienci.Podaj_ile());
   tablica.Nadaj_mape_klas(&mapa);
   klienci.Zarejestruj_w_tablicy(&tablica);  // the collection, its clients, their recommenders
