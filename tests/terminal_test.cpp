@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -241,6 +242,9 @@ struct Opcje {
   std::string wpisane;      // keys typed on the terminal before the program starts
   std::vector<std::string> argumenty;  // after the program's own (Przebieg::argumenty)
   const char* term = "xterm";          // TERM for the program; nullptr: unset
+  // LC_ALL for the program, whatever the test's own environment holds: the locale whose
+  // character set the programs' filter follows.
+  const char* lokalizacja = "C.UTF-8";
   std::vector<std::pair<std::string, std::string>> zmienne;  // more of its environment
   bool bez_blokowania = false;  // the terminal left non-blocking (O_NONBLOCK) by the shell
 };
@@ -286,6 +290,7 @@ struct Opis_zadania {
   } else {
     unsetenv("TERM");
   }
+  setenv("LC_ALL", opcje.lokalizacja, 1);
   for (const auto& zmienna : opcje.zmienne) setenv(zmienna.first.c_str(), zmienna.second.c_str(), 1);
   sigset_t zadne;
   sigemptyset(&zadne);
@@ -1227,13 +1232,49 @@ INSTANTIATE_TEST_SUITE_P(Ekran, TerminalScreenClearTest, testing::ValuesIn(czysz
                          Nazwa<Czyszczenie>);
 
 // ---------------------------------------------------------------------------------------------
-// Control characters of the data are shown on the terminal as '?', and never obeyed; to a
-// pipe or a file, and in proba2.txt, the bytes go as they were read.
+// Bytes of the data that would drive the terminal are shown on it as '?', and never obeyed, by
+// the character set of the program's locale: in UTF-8, every byte that is not part of a valid
+// printable character; elsewhere, the C1 bytes (0x80 to 0x9f); everywhere, the control
+// characters. To a pipe or a file, and in proba2.txt, the bytes go as they were read.
 
-// A title that would hide the cursor and switch the character set, with a bell, a backspace,
-// DEL and ^A after it: in place of Tytul1 in the builder's file and in what the reloader lists.
-const std::string tytul_sterujacy = "x\033[?25l\033(0\a\b\x7f\x01";
-const std::string tytul_widoczny = "x?[?25l?(0????";
+struct Tytul_na_ekranie {
+  const char* nazwa;
+  const char* lokalizacja;  // LC_ALL of the run
+  std::string tytul;        // in place of Tytul1 in the builder's file: one word of 1 to 19 bytes
+  std::string widoczny;     // what the terminal shows of it
+};
+void PrintTo(const Tytul_na_ekranie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+const Tytul_na_ekranie tytuly_na_ekranie[] = {
+    // Hides the cursor and switches the character set, with a bell, a backspace, DEL and ^A.
+    {"ControlCharactersInC", "C", "x\033[?25l\033(0\a\b\x7f\x01", "x?[?25l?(0????"},
+    {"ControlCharactersInUtf8", "C.UTF-8", "x\033[?25l\033(0\a\b\x7f\x01", "x?[?25l?(0????"},
+    // Polish letters: \xc5\x82 is l with a stroke, \xc5\x9b s with an acute, \xc5\xbb Z with
+    // a dot, \xc3\xb3 o with an acute. Outside UTF-8 their second bytes 0x82 and 0x9b are C1.
+    {"PolishLettersInUtf8", "C.UTF-8", "\xc5\xbb\xc3\xb3\xc5\x82wi\xc5\x82\xc5\x9b",
+     "\xc5\xbb\xc3\xb3\xc5\x82wi\xc5\x82\xc5\x9b"},
+    {"PolishLettersInC", "C", "\xc5\xbb\xc3\xb3\xc5\x82wi\xc5\x82\xc5\x9b",
+     "\xc5\xbb\xc3\xb3\xc5?wi\xc5?\xc5?"},
+    // One-byte CSI (hide the cursor), OSC (set the window's title) and ST.
+    {"OneByteCsiAndOscInC", "C", "\x9b?25l\x9d" "2;TITLE\x9c", "??25l?2;TITLE?"},
+    {"OneByteCsiAndOscInUtf8", "C.UTF-8", "\x9b?25l\x9d" "2;TITLE\x9c", "??25l?2;TITLE?"},
+    // CSI as a UTF-8 character (U+009B): valid UTF-8, and still C1.
+    {"CsiInUtf8InUtf8", "C.UTF-8", "a\xc2\x9b?25lb", "a???25lb"},
+    {"CsiInUtf8InC", "C", "a\xc2\x9b?25lb", "a\xc2??25lb"},
+    // In UTF-8, the euro sign and an emoji pass; a byte that begins no character (0xff), an
+    // overlong '/' (0xc0 0xaf), a surrogate (0xed 0xa0 0x80) and a code point above U+10FFFF
+    // (0xf4 0x90 0x80 0x80) show one '?' per byte.
+    {"InvalidUtf8InUtf8", "C.UTF-8", "\xe2\x82\xac\xff\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xf0\x9f\x98\x80",
+     "\xe2\x82\xac??????????\xf0\x9f\x98\x80"},
+};
+
+// Whether this system can give a program the locale (setlocale would take it).
+bool Jest_lokalizacja(const char* nazwa) {
+  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
+  if (lokalizacja == static_cast<locale_t>(0)) return false;
+  freelocale(lokalizacja);
+  return true;
+}
 
 std::string Z_tytulem(std::string tekst, const std::string& tytul) {
   for (std::size_t p = 0; (p = tekst.find("Tytul1", p)) != std::string::npos; p += tytul.size()) {
@@ -1242,13 +1283,20 @@ std::string Z_tytulem(std::string tekst, const std::string& tytul) {
   return tekst;
 }
 
-TEST(TerminalControlCharactersTest, OnTheTerminalTheyAreShownAsQuestionMarks) {
+class TerminalCharacterSetTest : public testing::TestWithParam<Tytul_na_ekranie> {};
+
+TEST_P(TerminalCharacterSetTest, OnTheTerminalWhatWouldDriveItIsShownAsQuestionMarks) {
+  const Tytul_na_ekranie& przypadek = GetParam();
+  if (!Jest_lokalizacja(przypadek.lokalizacja)) GTEST_SKIP() << przypadek.lokalizacja << " is not installed";
+  ASSERT_LE(przypadek.tytul.size(), 19u);
   Folder_tymczasowy folder;
-  const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), tytul_sterujacy);
+  const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), przypadek.tytul);
   Zapisz_plik(folder / "proba1.txt", plik);
-  const std::string transkrypt = Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), tytul_widoczny);
+  const std::string transkrypt = Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), przypadek.widoczny);
   const std::vector<std::string> odcinki = Oczekiwane_odcinki(reloader, czyszczenie, &transkrypt);
-  Sesja_terminala sesja(reloader, folder.Sciezka());
+  Opcje opcje;
+  opcje.lokalizacja = przypadek.lokalizacja;
+  Sesja_terminala sesja(reloader, folder.Sciezka(), opcje);
   for (std::size_t k = 0; k < odcinki.size(); ++k) {
     ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
   }
@@ -1257,22 +1305,27 @@ TEST(TerminalControlCharactersTest, OnTheTerminalTheyAreShownAsQuestionMarks) {
   EXPECT_EQ(Widoczny(Czytaj_plik(folder / "proba2.txt")), Widoczny(plik));
 }
 
-TEST(TerminalControlCharactersTest, ToAPipeOrAFileTheBytesGoAsTheyWereRead) {
+TEST_P(TerminalCharacterSetTest, ToAPipeOrAFileTheBytesGoAsTheyWereRead) {
+  const Tytul_na_ekranie& przypadek = GetParam();
   for (const Cel_wyjscia cel : {Cel_wyjscia::potok, Cel_wyjscia::plik}) {
     const char* nazwa = cel == Cel_wyjscia::potok ? "a pipe" : "a file";
     Folder_tymczasowy folder;
-    const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), tytul_sterujacy);
+    const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), przypadek.tytul);
     Zapisz_plik(folder / "proba1.txt", plik);
     Opcje opcje;
     opcje.wyjscie = cel;
+    opcje.lokalizacja = przypadek.lokalizacja;
     Sesja_terminala sesja(reloader, folder.Sciezka(), opcje);
     ASSERT_TRUE(Skonczyl(sesja, "exit 0")) << nazwa;
     EXPECT_EQ(Widoczny(sesja.Wyjscie_programu()),
-              Widoczny(Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), tytul_sterujacy)))
+              Widoczny(Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), przypadek.tytul)))
         << nazwa;
     EXPECT_EQ(Widoczny(Czytaj_plik(folder / "proba2.txt")), Widoczny(plik)) << nazwa;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tytuly, TerminalCharacterSetTest, testing::ValuesIn(tytuly_na_ekranie),
+                         Nazwa<Tytul_na_ekranie>);
 
 // ---------------------------------------------------------------------------------------------
 // A terminal a parent left non-blocking (O_NONBLOCK on the open terminal the shell and the
