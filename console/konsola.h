@@ -25,7 +25,9 @@ void Wyczysc_ekran();
 //   ends the wait 100 ms after it came. Keys typed ahead, even before the program started,
 //   are taken one per wait, and what no wait takes stays in the terminal for the program that
 //   reads it next (the shell). A byte that turns out not to belong to the key before it (a
-//   malformed sequence) is the only one ever held back, as the first byte of the next wait.
+//   malformed sequence) is the only one ever held back, as the first byte of the next wait;
+//   after the program's last wait it is lost with the program, since it had to be read to be
+//   judged and a terminal cannot be given a byte back.
 //   The wait waits whatever the descriptor's mode: a terminal left non-blocking (O_NONBLOCK)
 //   by a parent is waited on all the same, and its mode is never changed.
 //   The terminal's settings are restored after the key, and also when a signal whose default

@@ -227,7 +227,10 @@ std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg,
 // the foreground. The program's group is not orphaned (its parent, the shell, is in the same
 // session), so Ctrl-Z stops it as it does under a real shell. The shell reports on a socket.
 
-enum class Wejscie { terminal, koniec_danych, krotki_potok, zamkniete };
+// Standard input: the terminal, /dev/null, a pipe of three bytes and its end, closed, or a pipe
+// the test keeps open and writes to later, non-blocking (O_NONBLOCK set by the test on the open
+// pipe the program shares, as a parent may leave it).
+enum class Wejscie { terminal, koniec_danych, krotki_potok, zamkniete, potok_bez_blokowania };
 // Standard output: the terminal, a pipe the test reads (as `program | less`), or a file in the
 // program's folder (as `program > wyjscie.txt`).
 enum class Cel_wyjscia { terminal, potok, plik };
@@ -271,7 +274,8 @@ struct Opis_zadania {
   const char* folder;
   const Opcje* opcje;
   std::vector<std::string> argumenty;  // the program's name first
-  int potok;           // the read end of the pipe for Wejscie::krotki_potok
+  int potok;           // the read end of the pipe for Wejscie::krotki_potok and potok_bez_blokowania
+  int zapis_wejscia;   // the write end of the pipe for Wejscie::potok_bez_blokowania, the test's
   int potok_wyjscia;   // the write end of the pipe for Cel_wyjscia::potok
 };
 
@@ -308,6 +312,7 @@ struct Opis_zadania {
       break;
     }
     case Wejscie::krotki_potok:
+    case Wejscie::potok_bez_blokowania:
       if (dup2(opis.potok, STDIN_FILENO) < 0) _exit(126);
       break;
     case Wejscie::zamkniete:
@@ -349,6 +354,7 @@ struct Opis_zadania {
   if (pid == 0) Zadanie(opis);
   // The program's end is the pipe's end: only the program may hold its write end.
   if (opis.potok_wyjscia >= 0) close(opis.potok_wyjscia);
+  if (opis.zapis_wejscia >= 0) close(opis.zapis_wejscia);  // the test alone writes the input
   setpgid(pid, pid);  // both set the group, so that it exists whichever runs first
   if (!opis.opcje->w_tle) tcsetpgrp(STDIN_FILENO, pid);
   Zglos(kanal, uruchomione, pid);
@@ -383,7 +389,7 @@ class Sesja_terminala {
     argumenty.insert(argumenty.end(), przebieg.argumenty.begin(), przebieg.argumenty.end());
     argumenty.insert(argumenty.end(), opcje.argumenty.begin(), opcje.argumenty.end());
     try {
-      Otworz({przebieg.program, folder.c_str(), &opcje, argumenty, -1, -1}, opcje.wpisane);
+      Otworz({przebieg.program, folder.c_str(), &opcje, argumenty, -1, -1, -1}, opcje.wpisane);
     } catch (...) {
       Zwolnij();
       throw;
@@ -445,6 +451,16 @@ class Sesja_terminala {
       throw std::runtime_error("cannot write to the pty's slave");
     }
   }
+
+  // Writes bajty to the pipe of Wejscie::potok_bez_blokowania, the program's standard input.
+  void Pisz_na_wejscie(const std::string& bajty) {
+    if (write(zapis_wejscia, bajty.data(), bajty.size()) != static_cast<ssize_t>(bajty.size())) {
+      throw std::runtime_error("cannot write the program's input pipe");
+    }
+  }
+
+  // The file status flags of the open pipe the program has as standard input.
+  int Flagi_wejscia() const { return fcntl(potok, F_GETFL); }
 
   void Wyslij_sygnal(int sygnal) {
     if (kill(zadanie, sygnal) != 0) throw std::runtime_error("kill failed");
@@ -616,6 +632,15 @@ class Sesja_terminala {
       close(rura[1]);
       if (!zapisane) throw std::runtime_error("cannot write the pipe");
     }
+    if (opis.opcje->wejscie == Wejscie::potok_bez_blokowania) {
+      int rura[2];
+      if (pipe2(rura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+      potok = opis.potok = rura[0];
+      zapis_wejscia = opis.zapis_wejscia = rura[1];
+      if (fcntl(potok, F_SETFL, fcntl(potok, F_GETFL) | O_NONBLOCK) != 0) {
+        throw std::runtime_error("cannot make the pipe non-blocking");
+      }
+    }
     int zapis_wyjscia = -1;
     if (opis.opcje->wyjscie == Cel_wyjscia::potok) {
       int rura[2];
@@ -712,7 +737,7 @@ class Sesja_terminala {
       kill(powloka, SIGKILL);
       waitpid(powloka, nullptr, 0);
     }
-    for (const int fd : {master, slave, kanal, potok, potok_wyjscia}) {
+    for (const int fd : {master, slave, kanal, potok, potok_wyjscia, zapis_wejscia}) {
       if (fd >= 0) close(fd);
     }
   }
@@ -722,6 +747,7 @@ class Sesja_terminala {
   int kanal = -1;
   int potok = -1;
   int potok_wyjscia = -1;  // the read end of the pipe for Cel_wyjscia::potok
+  int zapis_wejscia = -1;  // the write end of the pipe for Wejscie::potok_bez_blokowania
   std::string folder;
   Cel_wyjscia wyjscie;
   pid_t powloka = -1;
@@ -934,6 +960,18 @@ const Wpisane_naprzod wpisane_naprzod[] = {
     {"TwentyTwoArrows", 0, strzalki_22, 22, ""},
     {"ACommandTypedAtTheLastWaitIsLeftToTheShell", 22, "xls -l\n", 1, "ls -l\n"},
     {"KeysOfSeveralBytesThenACommand", 20, "\033[B\xf0\x9f\x98\x80\033OQcd /tmp\n", 3, "cd /tmp\n"},
+    // A malformed key ends at the byte that cannot continue it, and that byte is the next key,
+    // never lost: a UTF-8 lead byte before a letter, before another lead byte, or a character
+    // cut short; ESC, and ESC [, before a control byte.
+    {"AUtf8LeadByteThenALetter", 2, "\xc5x", 2, ""},
+    {"AUtf8LeadByteThenAPolishLetter", 4, "\xc5\xc5\x82", 2, ""},
+    {"AThreeByteCharacterCutShortThenUp", 6, "\xe2\x82\033[A", 2, ""},
+    {"EscapeThenAControlByte", 8, "\033\x01", 2, ""},
+    {"EscapeBracketThenAControlByteThenALetter", 10, "\033[\x01x", 3, ""},
+    {"MalformedKeysOneAfterAnother", 12, "\xc5\xe2x\033\x01", 5, ""},
+    // At the last wait nothing comes after: the byte that ends a malformed key had to be read to
+    // be judged, and is lost with the program; the rest stays for the shell.
+    {"AMalformedKeyAtTheLastWaitTakesTheByteAfterIt", 22, "\xc5ls\n", 1, "s\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Klawisze, TerminalTypeAheadTest, testing::ValuesIn(wpisane_naprzod),
                          Nazwa<Wpisane_naprzod>);
@@ -1365,6 +1403,28 @@ TEST(TerminalNonBlockingTest, OutputStoppedByCtrlSWaitsAndLosesNothing) {
   sesja.Wyslij(klawisz);
   EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
   EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), Czytaj_plik(Dane("proba1.txt")));
+}
+
+// Standard input a pipe a parent left non-blocking, with no byte in it yet: each wait waits for
+// the pipe's next byte in a poll for input (a read alone would find nothing and end the wait),
+// takes one byte, and the run ends once the last byte came. The pipe's mode is as it was.
+TEST(TerminalNonBlockingTest, AWaitOnANonBlockingPipeWakesForEachByteWrittenLater) {
+  for (const Przebieg* przebieg : {&builder, &reloader}) {
+    Folder_tymczasowy folder;
+    Przygotuj(folder, *przebieg);
+    const std::vector<std::string> odcinki = Oczekiwane_odcinki(*przebieg);
+    Opcje opcje;
+    opcje.wejscie = Wejscie::potok_bez_blokowania;
+    Sesja_terminala sesja(*przebieg, folder.Sciezka(), opcje);
+    for (std::size_t k = 0; k < odcinki.size(); ++k) {
+      ASSERT_TRUE(sesja.Odbierz(odcinki[k])) << przebieg->program << " at wait " << k;
+      ASSERT_TRUE(sesja.Czeka_w_poll(STDIN_FILENO, POLLIN)) << przebieg->program << " at wait " << k;
+      ASSERT_TRUE(sesja.Nic_wiecej()) << przebieg->program << " at wait " << k;
+      sesja.Pisz_na_wejscie(klawisz);
+    }
+    ASSERT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg->status))) << przebieg->program;
+    EXPECT_NE(sesja.Flagi_wejscia() & O_NONBLOCK, 0) << przebieg->program;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
