@@ -22,6 +22,18 @@
 #include <term.h>
 #endif
 
+// Built with AddressSanitizer, whose LeakSanitizer checks for leaks at the program's end.
+#if defined(__SANITIZE_ADDRESS__)
+#define KATALOG_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KATALOG_LSAN 1
+#endif
+#endif
+#ifdef KATALOG_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Signals whose default action ends the process, besides the real-time ones (SIGRTMIN to
@@ -266,15 +278,31 @@ extern "C" int Dopisz_bajt(int znak) {
   return znak;
 }
 
-// The functions of the terminfo library, found in it when a clear is first looked up; all null
-// when it cannot be opened. The library stays open: what it keeps of the database is reachable
-// from it.
+// The terminfo library, opened when a clear is first looked up, and its functions; all null
+// while it is not open.
 struct Terminfo {
+  void* biblioteka = nullptr;
   decltype(&::setupterm) setupterm = nullptr;
   decltype(&::tigetstr) tigetstr = nullptr;
   decltype(&::tputs) tputs = nullptr;
   decltype(&::set_curterm) set_curterm = nullptr;
   decltype(&::del_curterm) del_curterm = nullptr;
+};
+
+Terminfo terminfo;
+bool terminfo_szukany = false;  // the library was looked for: it is opened once at most
+
+// LeakSanitizer looks for leaks after the atexit handlers, once the library is closed: it then
+// names no frame of the blocks the library keeps in its own statics, and would report them as
+// ours. The allocations the library makes while one of these lives are left out of its check;
+// valgrind's suppressions (console/terminfo.supp) name the same blocks by the library's frames.
+struct Przydzialy_biblioteki {
+#ifdef KATALOG_LSAN
+  Przydzialy_biblioteki() { __lsan_disable(); }
+  ~Przydzialy_biblioteki() { __lsan_enable(); }
+  Przydzialy_biblioteki(const Przydzialy_biblioteki&) = delete;
+  Przydzialy_biblioteki& operator=(const Przydzialy_biblioteki&) = delete;
+#endif
 };
 
 template <typename Funkcja>
@@ -285,23 +313,38 @@ bool Znajdz(void* biblioteka, const char* nazwa, Funkcja& funkcja) {
   return adres != nullptr;
 }
 
-Terminfo Otworz_terminfo() {
+// At the program's exit, when no clear can be looked up any more: the loader frees what it
+// keeps of the library; a clear asked for after this (from a later exit handler) uses the list.
+void Zamknij_terminfo() {
+  void* const biblioteka = terminfo.biblioteka;
+  terminfo = Terminfo{};
+  if (biblioteka != nullptr) dlclose(biblioteka);
+}
+
+const Terminfo& Otworz_terminfo() {
+  if (terminfo_szukany) return terminfo;
+  terminfo_szukany = true;
   Terminfo t;
-  void* const biblioteka = dlopen(KATALOG_TINFO_SONAME, RTLD_LAZY | RTLD_LOCAL);
-  if (biblioteka != nullptr && Znajdz(biblioteka, "setupterm", t.setupterm) &&
-      Znajdz(biblioteka, "tigetstr", t.tigetstr) && Znajdz(biblioteka, "tputs", t.tputs) &&
-      Znajdz(biblioteka, "set_curterm", t.set_curterm) &&
-      Znajdz(biblioteka, "del_curterm", t.del_curterm)) {
-    return t;
+  t.biblioteka = dlopen(KATALOG_TINFO_SONAME, RTLD_LAZY | RTLD_LOCAL);
+  if (t.biblioteka == nullptr) return terminfo;
+  if (Znajdz(t.biblioteka, "setupterm", t.setupterm) &&
+      Znajdz(t.biblioteka, "tigetstr", t.tigetstr) && Znajdz(t.biblioteka, "tputs", t.tputs) &&
+      Znajdz(t.biblioteka, "set_curterm", t.set_curterm) &&
+      Znajdz(t.biblioteka, "del_curterm", t.del_curterm) && std::atexit(Zamknij_terminfo) == 0) {
+    terminfo = t;
+  } else {
+    dlclose(t.biblioteka);
   }
-  return Terminfo{};
+  return terminfo;
 }
 
 // From the terminfo database: 1 with the type's clear (padding applied by tputs), empty when
 // the type has none; 0 when the database does not know the type, or the library is missing.
+// What setupterm makes for the type is deleted before it returns.
 int Z_bazy(const char* typ, Sekwencja& wynik) {
-  static const Terminfo t = Otworz_terminfo();
+  const Terminfo& t = Otworz_terminfo();
   if (t.setupterm == nullptr) return 0;
+  [[maybe_unused]] const Przydzialy_biblioteki przydzialy_biblioteki;
   int blad = 0;
   // setupterm and tputs return 0 (curses' OK) on success.
   if (t.setupterm(typ, STDOUT_FILENO, &blad) != 0) return blad == 1;  // 1: a hardcopy terminal

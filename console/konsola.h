@@ -12,7 +12,12 @@
 // known to take it (xterm, screen, tmux, linux, vt100 and their variants, ...). A terminal
 // whose type has no such sequence (dumb), an unknown type and TERM unset or empty get nothing;
 // so does output redirected to a file or a pipe, which then holds only what the program prints.
-// Flushes std::cout first; the sequence passes the filter of Wyjscie_konsoli unchanged.
+// Flushes std::cout first; the sequence passes the filter of Wyjscie_konsoli unchanged. The
+// terminfo library is opened at the first lookup and closed when the program exits (from an
+// atexit handler): a clear after that uses the list. What the library keeps of the database
+// in its own statics no call of its frees: console/terminfo.supp names those blocks for
+// valgrind, which must be run with --keep-debuginfo=yes to see their frames in a library
+// that is no longer loaded.
 void Wyczysc_ekran();
 
 // Flushes std::cout, then waits for one key press and discards it. Which wait happens depends

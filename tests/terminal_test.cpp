@@ -473,10 +473,10 @@ class Sesja_terminala {
   }
 
   // Reads from the terminal until as many bytes as tekst holds have come (or others than
-  // expected have), and tells whether they are tekst.
-  AssertionResult Odbierz(const std::string& tekst) {
+  // expected have, or czas ran out), and tells whether they are tekst.
+  AssertionResult Odbierz(const std::string& tekst, std::chrono::milliseconds czas = limit) {
     std::string nowe;
-    const auto koniec = Zegar::now() + limit;
+    const auto koniec = Zegar::now() + czas;
     while (nowe.size() < tekst.size() && tekst.compare(0, nowe.size(), nowe) == 0) {
       if (!Czytaj(nowe, Pozostalo_ms(koniec))) break;
     }
@@ -1426,6 +1426,37 @@ TEST(TerminalNonBlockingTest, AWaitOnANonBlockingPipeWakesForEachByteWrittenLate
     EXPECT_NE(sesja.Flagi_wejscia() & O_NONBLOCK, 0) << przebieg->program;
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Both programs under valgrind on the terminal, which makes them look the terminal's clear up
+// in terminfo (TERM=xterm) and wait in key mode: every block allocated is freed by the end,
+// reachable or not, but for the terminfo library's own, which console/terminfo.supp names. The
+// keys are typed before the start, so valgrind's slowness never meets a wait; the run as a
+// whole may take longer than the suite's limit for one step.
+
+#ifdef KATALOG_VALGRIND
+TEST(TerminalValgrindTest, BothProgramsLeaveNoBlockOnATerminal) {
+  for (const Przebieg* program : {&builder, &reloader}) {
+    Folder_tymczasowy folder;
+    Przygotuj(folder, *program);
+    Przebieg przebieg = *program;
+    przebieg.program = KATALOG_VALGRIND;
+    przebieg.argumenty = {"--leak-check=full", "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
+                          "--error-exitcode=99", "--keep-debuginfo=yes", "--vgdb=no",
+                          "--suppressions=" KATALOG_TLUMIENIA, "--log-file=" + folder / "valgrind.txt",
+                          program->program};
+    const std::vector<std::string> odcinki = Oczekiwane_odcinki(przebieg);
+    Opcje opcje;
+    opcje.wpisane = std::string(odcinki.size(), 'x');
+    Sesja_terminala sesja(przebieg, folder.Sciezka(), opcje);
+    std::string calosc;
+    for (const std::string& odcinek : odcinki) calosc += odcinek;
+    ASSERT_TRUE(sesja.Odbierz(calosc, 6 * limit)) << program->program;
+    const AssertionResult koniec = Skonczyl(sesja, "exit " + std::to_string(program->status));
+    EXPECT_TRUE(koniec) << program->program << "\n" << Czytaj_plik(folder / "valgrind.txt");
+  }
+}
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // --help, --version and a usage error answer at once: no screen clear, no change of the
