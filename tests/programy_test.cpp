@@ -1,6 +1,7 @@
 // Both programs run as a user runs them, with standard input and output redirected.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -284,6 +285,14 @@ TEST(ArgumentyTest, AnswerWithoutRunningTheScenario) {
   }
 }
 
+// Whether the system has the locale, so that a program setting it gets it.
+bool Jest_lokalizacja(const char* nazwa) {
+  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
+  if (lokalizacja == static_cast<locale_t>(0)) return false;
+  freelocale(lokalizacja);
+  return true;
+}
+
 // A usage error names the argument as the terminal may show it, whatever it holds: control
 // characters and the bytes the console would not show in the user's locale as \xHH, valid
 // UTF-8 as it is in a UTF-8 locale. One line on standard error, status 2, nothing else done.
@@ -316,6 +325,10 @@ TEST(ArgumentyTest, AUsageErrorShowsTheArgumentEscaped) {
   for (const Program& program : programy) {
     for (const Przypadek& c : przypadki) {
       const std::string nazwa = std::string(program.nazwa) + ", " + c.nazwa;
+      if (!Jest_lokalizacja(c.lokalizacja)) {
+        std::cerr << "skipped (" << c.lokalizacja << " is not installed): " << nazwa << '\n';
+        continue;
+      }
       const Zmienna lokalizacja("LC_ALL", c.lokalizacja);
       Folder_tymczasowy folder;
       Zapisz_plik(folder / "proba1.txt", "earlier 1\n");
