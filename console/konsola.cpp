@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 
+#include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,6 +20,18 @@
 #include <dlfcn.h>
 // Last: it defines a macro for every capability's name.
 #include <term.h>
+#endif
+
+// Built with AddressSanitizer, whose LeakSanitizer checks for leaks at the program's end.
+#if defined(__SANITIZE_ADDRESS__)
+#define KATALOG_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KATALOG_LSAN 1
+#endif
+#endif
+#ifdef KATALOG_LSAN
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
@@ -265,15 +278,31 @@ extern "C" int Dopisz_bajt(int znak) {
   return znak;
 }
 
-// The functions of the terminfo library, found in it when a clear is first looked up; all null
-// when it cannot be opened. The library stays open: what it keeps of the database is reachable
-// from it.
+// The terminfo library, opened when a clear is first looked up, and its functions; all null
+// while it is not open.
 struct Terminfo {
+  void* biblioteka = nullptr;
   decltype(&::setupterm) setupterm = nullptr;
   decltype(&::tigetstr) tigetstr = nullptr;
   decltype(&::tputs) tputs = nullptr;
   decltype(&::set_curterm) set_curterm = nullptr;
   decltype(&::del_curterm) del_curterm = nullptr;
+};
+
+Terminfo terminfo;
+bool terminfo_szukany = false;  // the library was looked for: it is opened once at most
+
+// LeakSanitizer looks for leaks after the atexit handlers, once the library is closed: it then
+// names no frame of the blocks the library keeps in its own statics, and would report them as
+// ours. The allocations the library makes while one of these lives are left out of its check;
+// valgrind's suppressions (console/terminfo.supp) name the same blocks by the library's frames.
+struct Przydzialy_biblioteki {
+#ifdef KATALOG_LSAN
+  Przydzialy_biblioteki() { __lsan_disable(); }
+  ~Przydzialy_biblioteki() { __lsan_enable(); }
+  Przydzialy_biblioteki(const Przydzialy_biblioteki&) = delete;
+  Przydzialy_biblioteki& operator=(const Przydzialy_biblioteki&) = delete;
+#endif
 };
 
 template <typename Funkcja>
@@ -284,23 +313,38 @@ bool Znajdz(void* biblioteka, const char* nazwa, Funkcja& funkcja) {
   return adres != nullptr;
 }
 
-Terminfo Otworz_terminfo() {
+// At the program's exit, when no clear can be looked up any more: the loader frees what it
+// keeps of the library; a clear asked for after this (from a later exit handler) uses the list.
+void Zamknij_terminfo() {
+  void* const biblioteka = terminfo.biblioteka;
+  terminfo = Terminfo{};
+  if (biblioteka != nullptr) dlclose(biblioteka);
+}
+
+const Terminfo& Otworz_terminfo() {
+  if (terminfo_szukany) return terminfo;
+  terminfo_szukany = true;
   Terminfo t;
-  void* const biblioteka = dlopen(KATALOG_TINFO_SONAME, RTLD_LAZY | RTLD_LOCAL);
-  if (biblioteka != nullptr && Znajdz(biblioteka, "setupterm", t.setupterm) &&
-      Znajdz(biblioteka, "tigetstr", t.tigetstr) && Znajdz(biblioteka, "tputs", t.tputs) &&
-      Znajdz(biblioteka, "set_curterm", t.set_curterm) &&
-      Znajdz(biblioteka, "del_curterm", t.del_curterm)) {
-    return t;
+  t.biblioteka = dlopen(KATALOG_TINFO_SONAME, RTLD_LAZY | RTLD_LOCAL);
+  if (t.biblioteka == nullptr) return terminfo;
+  if (Znajdz(t.biblioteka, "setupterm", t.setupterm) &&
+      Znajdz(t.biblioteka, "tigetstr", t.tigetstr) && Znajdz(t.biblioteka, "tputs", t.tputs) &&
+      Znajdz(t.biblioteka, "set_curterm", t.set_curterm) &&
+      Znajdz(t.biblioteka, "del_curterm", t.del_curterm) && std::atexit(Zamknij_terminfo) == 0) {
+    terminfo = t;
+  } else {
+    dlclose(t.biblioteka);
   }
-  return Terminfo{};
+  return terminfo;
 }
 
 // From the terminfo database: 1 with the type's clear (padding applied by tputs), empty when
 // the type has none; 0 when the database does not know the type, or the library is missing.
+// What setupterm makes for the type is deleted before it returns.
 int Z_bazy(const char* typ, Sekwencja& wynik) {
-  static const Terminfo t = Otworz_terminfo();
+  const Terminfo& t = Otworz_terminfo();
   if (t.setupterm == nullptr) return 0;
+  [[maybe_unused]] const Przydzialy_biblioteki przydzialy_biblioteki;
   int blad = 0;
   // setupterm and tputs return 0 (curses' OK) on success.
   if (t.setupterm(typ, STDOUT_FILENO, &blad) != 0) return blad == 1;  // 1: a hardcopy terminal
@@ -331,48 +375,156 @@ Sekwencja Sekwencja_czyszczenia() {
   return wynik;
 }
 
-// In front of the buffer that writes standard output to a terminal: every control character
-// but the newline goes on as '?'. Unbuffered, so that it holds nothing a flush could miss.
+// Whether the LC_CTYPE locale in force encodes characters in UTF-8.
+bool Kodowanie_utf8() {
+  const char* const kodowanie = nl_langinfo(CODESET);
+  if (kodowanie == nullptr) return false;
+  return std::strcmp(kodowanie, "UTF-8") == 0 || std::strcmp(kodowanie, "utf8") == 0 ||
+         std::strcmp(kodowanie, "UTF8") == 0;
+}
+
+// What the bytes at the start of a text are: a printable character of dlugosc bytes (dlugosc
+// above 0), a first byte to hide (dlugosc 0), or the beginning of a UTF-8 character that only
+// the bytes after the text can decide (niepelny, dlugosc 0).
+struct Ocena {
+  std::size_t dlugosc;
+  bool niepelny;
+};
+
+// The rule of Dlugosc_drukowalnego, for ile > 0 bytes; utf8: the locale's character set is
+// UTF-8. Bytes are judged as unsigned char: a signed char would take every byte above 0x7f
+// for a control character.
+Ocena Ocen(const unsigned char* bajty, std::size_t ile, bool utf8) {
+  const unsigned char pierwszy = bajty[0];
+  if (pierwszy < 0x80) return {pierwszy >= 0x20 && pierwszy <= 0x7e ? 1u : 0u, false};
+  if (!utf8) return {pierwszy >= 0xa0 ? 1u : 0u, false};
+  // The lead byte gives the length and the range of the second byte; the narrower ranges are
+  // what rules out C1 (after 0xc2), overlong forms (after 0xe0 and 0xf0), surrogates (after
+  // 0xed) and code points above U+10FFFF (after 0xf4). Every further byte is 0x80 to 0xbf.
+  std::size_t dlugosc = 0;
+  unsigned char od = 0x80;
+  unsigned char do_ = 0xbf;
+  if (pierwszy >= 0xc2 && pierwszy <= 0xdf) {
+    dlugosc = 2;
+    if (pierwszy == 0xc2) od = 0xa0;
+  } else if (pierwszy >= 0xe0 && pierwszy <= 0xef) {
+    dlugosc = 3;
+    if (pierwszy == 0xe0) od = 0xa0;
+    if (pierwszy == 0xed) do_ = 0x9f;
+  } else if (pierwszy >= 0xf0 && pierwszy <= 0xf4) {
+    dlugosc = 4;
+    if (pierwszy == 0xf0) od = 0x90;
+    if (pierwszy == 0xf4) do_ = 0x8f;
+  } else {
+    return {0, false};  // a continuation byte, 0xc0, 0xc1 or 0xf5 to 0xff
+  }
+  for (std::size_t i = 1; i < dlugosc; ++i) {
+    if (i == ile) return {0, true};
+    if (bajty[i] < od || bajty[i] > do_) return {0, false};
+    od = 0x80;
+    do_ = 0xbf;
+  }
+  return {dlugosc, false};
+}
+
+// In front of the buffer that writes standard output to a terminal: each byte goes on as itself
+// or as '?', by Ocen and the character set found when it was pointed at that buffer. Unbuffered
+// but for the tail of a piece that may begin a UTF-8 character, which waits for the next piece
+// or a flush.
 class Filtr_sterujacych : public std::streambuf {
  public:
-  void Nadaj_dalej(std::streambuf* _dalej) { dalej = _dalej; }
+  void Nadaj_dalej(std::streambuf* _dalej) {
+    if (dalej != nullptr) Oddaj_reszte();
+    dalej = _dalej;
+    utf8 = Kodowanie_utf8();
+  }
   std::streambuf* Podaj_dalej() const { return dalej; }
 
  protected:
   int_type overflow(int_type znak) override {
     if (traits_type::eq_int_type(znak, traits_type::eof())) return traits_type::not_eof(znak);
-    const char widoczny = Widoczny(traits_type::to_char_type(znak));
-    if (traits_type::eq_int_type(dalej->sputc(widoczny), traits_type::eof())) {
-      return traits_type::eof();
-    }
-    return znak;
+    const char bajt = traits_type::to_char_type(znak);
+    return Przyjmij(&bajt, 1) == 1 ? znak : traits_type::eof();
   }
 
   std::streamsize xsputn(const char* tekst, std::streamsize ile) override {
-    std::streamsize wyslane = 0;
-    while (wyslane < ile) {
-      char kawalek[256];
-      std::streamsize dlugosc = 0;
-      while (dlugosc < static_cast<std::streamsize>(sizeof kawalek) && wyslane + dlugosc < ile) {
-        kawalek[dlugosc] = Widoczny(tekst[wyslane + dlugosc]);
-        ++dlugosc;
-      }
-      const std::streamsize przyjete = dalej->sputn(kawalek, dlugosc);
-      wyslane += przyjete;
-      if (przyjete < dlugosc) break;
-    }
-    return wyslane;
+    return Przyjmij(tekst, ile);
   }
 
-  int sync() override { return dalej->pubsync(); }
+  int sync() override {
+    if (!Oddaj_reszte()) return -1;
+    return dalej->pubsync();
+  }
 
  private:
-  static char Widoczny(char znak) {
-    const unsigned char bajt = static_cast<unsigned char>(znak);
-    return (bajt < 0x20 && znak != '\n') || bajt == 0x7f ? '?' : znak;
+  // Judges the held tail and tekst after it, and hands on every byte but a new tail. Returns
+  // ile, or after a refusal of dalej the number of bytes of tekst it took, holding nothing.
+  std::streamsize Przyjmij(const char* tekst, std::streamsize ile) {
+    // Every byte judged gives one byte out, so what dalej took counts the bytes taken: the
+    // held tail's first, then tekst's.
+    const std::streamsize z_reszty = static_cast<std::streamsize>(ile_reszty);
+    std::streamsize oddane = 0;
+    unsigned char okno[4];  // the bytes being judged: at most one character
+    std::size_t w_oknie = ile_reszty;
+    std::memcpy(okno, reszta, ile_reszty);
+    ile_reszty = 0;
+    char wyjscie[256];
+    std::size_t gotowe = 0;
+    std::streamsize wziete = 0;  // of tekst, into the window
+    for (;;) {
+      while (w_oknie < sizeof okno && wziete < ile) {
+        okno[w_oknie++] = static_cast<unsigned char>(tekst[wziete++]);
+      }
+      if (w_oknie == 0) break;
+      const Ocena ocena = okno[0] == '\n' ? Ocena{1, false} : Ocen(okno, w_oknie, utf8);
+      if (ocena.niepelny) {  // only once tekst is all in the window
+        std::memcpy(reszta, okno, w_oknie);
+        ile_reszty = w_oknie;
+        break;
+      }
+      const std::size_t ruch = ocena.dlugosc > 0 ? ocena.dlugosc : 1;
+      for (std::size_t i = 0; i < ruch; ++i) {
+        wyjscie[gotowe++] = ocena.dlugosc > 0 ? static_cast<char>(okno[i]) : '?';
+      }
+      w_oknie -= ruch;
+      std::memmove(okno, okno + ruch, w_oknie);
+      if (gotowe + sizeof okno > sizeof wyjscie) {
+        if (!Oddaj(wyjscie, gotowe, oddane)) return Wziete_z(oddane, z_reszty);
+        gotowe = 0;
+      }
+    }
+    if (!Oddaj(wyjscie, gotowe, oddane)) {
+      ile_reszty = 0;
+      return Wziete_z(oddane, z_reszty);
+    }
+    return ile;
+  }
+
+  // Hands ile bytes on to dalej, adding what it took to oddane; false when it took fewer.
+  bool Oddaj(const char* bajty, std::size_t ile, std::streamsize& oddane) {
+    if (ile == 0) return true;
+    const std::streamsize przyjete = dalej->sputn(bajty, static_cast<std::streamsize>(ile));
+    oddane += przyjete;
+    return przyjete == static_cast<std::streamsize>(ile);
+  }
+
+  static std::streamsize Wziete_z(std::streamsize oddane, std::streamsize z_reszty) {
+    return oddane > z_reszty ? oddane - z_reszty : 0;
+  }
+
+  // The held tail, incomplete for good, as '?'s; false when dalej did not take them.
+  bool Oddaj_reszte() {
+    const char zakryte[sizeof reszta] = {'?', '?', '?'};
+    std::streamsize oddane = 0;
+    const bool oddana = Oddaj(zakryte, ile_reszty, oddane);
+    ile_reszty = 0;
+    return oddana;
   }
 
   std::streambuf* dalej = nullptr;
+  bool utf8 = false;          // the locale's character set is UTF-8
+  unsigned char reszta[3];    // the start of a UTF-8 character that ended a piece
+  std::size_t ile_reszty = 0;
 };
 
 Filtr_sterujacych filtr;
@@ -413,6 +565,11 @@ void Czekaj_na_klawisz() {
   w_trybie_klawisza = 0;
   Przywroc_terminal();
   Usun_obsluge();
+}
+
+std::size_t Dlugosc_drukowalnego(const char* tekst, std::size_t dlugosc) {
+  if (dlugosc == 0) return 0;
+  return Ocen(reinterpret_cast<const unsigned char*>(tekst), dlugosc, Kodowanie_utf8()).dlugosc;
 }
 
 std::streambuf* Wyjscie_konsoli(std::streambuf* dalej) {

@@ -1,9 +1,11 @@
 // --help, --version and usage errors, as command-line programs commonly answer them.
 #include "argumenty.h"
 
+#include <cstddef>
 #include <cstring>
 #include <iostream>
 
+#include "konsola.h"
 #include "proces.h"
 
 #ifndef KATALOG_WERSJA
@@ -12,9 +14,29 @@
 
 namespace {
 
+// The argument as the terminal may show it: each printable character (Dlugosc_drukowalnego:
+// valid UTF-8 too in a UTF-8 locale) as it is, every other byte as \xHH, so that the message
+// stays one line and no argument can drive the terminal.
+void Wypisz_argument(std::ostream& wy, const char* argument) {
+  static const char cyfry[] = "0123456789abcdef";
+  const std::size_t dlugosc = std::strlen(argument);
+  for (std::size_t i = 0; i < dlugosc;) {
+    const std::size_t znak = Dlugosc_drukowalnego(argument + i, dlugosc - i);
+    if (znak > 0) {
+      wy.write(argument + i, static_cast<std::streamsize>(znak));
+      i += znak;
+      continue;
+    }
+    const unsigned char bajt = static_cast<unsigned char>(argument[i++]);
+    const char zapis[] = {'\\', 'x', cyfry[bajt >> 4], cyfry[bajt & 0xf]};
+    wy.write(zapis, sizeof zapis);
+  }
+}
+
 int Blad_uzycia(const Opis_programu& opis, const char* co, const char* argument) {
-  std::cerr << opis.nazwa << ": " << co << " '" << argument << "'; try '" << opis.nazwa
-            << " --help'\n";
+  std::cerr << opis.nazwa << ": " << co << " '";
+  Wypisz_argument(std::cerr, argument);
+  std::cerr << "'; try '" << opis.nazwa << " --help'\n";
   return 2;
 }
 

@@ -14,7 +14,9 @@ struct Opis_programu {
 // Reads argv[1] ... argv[argc - 1] in order. "--help" prints the usage on standard output and
 // "--version" a version line; every argument after "--", and every other argument that does
 // not begin with "-" ("-" itself included), goes to pliki; any other argument beginning with
-// "-" is a usage error, told in one line on standard error. Returns -1 when the run goes on.
+// "-" is a usage error, told in one line on standard error, with the argument's bytes that the
+// console would not show (see Dlugosc_drukowalnego in konsola.h) written as \xHH. Returns -1
+// when the run goes on.
 // Otherwise returns the status to end with, at the first argument that decides it: 0 after
 // --help or --version, 2 after a usage error. Reads, writes and changes nothing else.
 int Czytaj_argumenty(int argc, char** argv, const Opis_programu& opis,

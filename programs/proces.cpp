@@ -2,6 +2,7 @@
 #include "proces.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -28,6 +29,9 @@ void Przygotuj_proces() {
       open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     }
   }
+  // The character set alone, for the console's filter; numbers and the files stay in the
+  // classic locale, which the C++ streams keep (the global C++ locale is never set).
+  std::setlocale(LC_CTYPE, "");
   wyjscie.Nadaj_fd(STDOUT_FILENO);
   bufor_cout = std::cout.rdbuf(Wyjscie_konsoli(&wyjscie));
 }

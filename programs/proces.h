@@ -8,7 +8,9 @@
 // the save reports, instead of killing the process). Opens /dev/null on a standard descriptor
 // that is closed, so that no file the program opens takes its number: standard input
 // write-only and standard output and error read-only, so that using them fails as on a closed
-// descriptor. Sends std::cout through a buffer that writes each flushed line to standard
+// descriptor. Takes the character set of the user's locale (setlocale(LC_CTYPE, ""), which the
+// console's filter follows; nothing else of the locale, and a locale that cannot be set leaves
+// the "C" one). Sends std::cout through a buffer that writes each flushed line to standard
 // output with one write (waiting, on a non-blocking descriptor, until it can go on) and
 // remembers the first error; on a terminal, through the console's filter of control characters
 // first.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks that doc/adding-a-class.md shows the consumer project (tests/konsument) as it is, then
-# installs the build into a fresh temporary prefix and configures, builds and runs that project
-# against it, as another project would use the framework.
+# configures, builds and runs that project against the framework as another project would use
+# it: installed from the build folder BUILD into a fresh temporary prefix, or, with --prefix,
+# as already installed in PREFIX.
+#
+#   konsument.sh BUILD
+#   konsument.sh --prefix PREFIX
 set -euo pipefail
-build=$1
 testy=$(cd "$(dirname "$0")" && pwd)
 zrodla=$testy/konsument
 dokument=$testy/../doc/adding-a-class.md
@@ -19,7 +22,15 @@ done
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-cmake --install "$build" --prefix "$folder/prefix" > /dev/null
-cmake -S "$zrodla" -B "$folder/build" -DCMAKE_PREFIX_PATH="$folder/prefix" > /dev/null
+if [ "$#" -eq 2 ] && [ "$1" = --prefix ]; then
+  prefix=$2
+elif [ "$#" -eq 1 ]; then
+  prefix=$folder/prefix
+  cmake --install "$1" --prefix "$prefix" > /dev/null
+else
+  echo "usage: konsument.sh BUILD | konsument.sh --prefix PREFIX" >&2
+  exit 2
+fi
+cmake -S "$zrodla" -B "$folder/build" -DCMAKE_PREFIX_PATH="$prefix" > /dev/null
 cmake --build "$folder/build" > /dev/null
 "$folder/build/klienci" "$folder"

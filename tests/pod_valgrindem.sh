@@ -29,6 +29,9 @@ run() {
 }
 
 trap - XFSZ  # a size limit strikes as it would in a shell that leaves the signal alone
+# The programs take the character set of the user's locale, whose data the C library then
+# loads: a UTF-8 one, as most users have (when the system lacks it, the "C" locale stays).
+export LC_ALL=C.UTF-8
 
 run "builder" 0 "$builder"
 run "reloader" 0 "$reloader"

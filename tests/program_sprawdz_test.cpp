@@ -2,6 +2,7 @@
 // its exit status, and that it changes no file.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,50 @@ TEST(ProgramSprawdzTest, AnswersHelpVersionAndUsageErrorsAndReportsLostOutput) {
   const Wynik_programu wynik = Uruchom(program, folder.Sciezka(), opcje);
   EXPECT_EQ(wynik.status, 2);
   EXPECT_EQ(wynik.bledy, "catalogue_check: cannot write standard output: No space left on device\n");
+}
+
+// Whether the system has the locale, so that a program setting it gets it.
+bool Jest_lokalizacja(const char* nazwa) {
+  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
+  if (lokalizacja == static_cast<locale_t>(0)) return false;
+  freelocale(lokalizacja);
+  return true;
+}
+
+// A usage error names the option as the terminal may show it: control characters and the bytes
+// the console would not show in the user's locale as \xHH, valid UTF-8 as it is in a UTF-8
+// locale. One line, status 2, no file checked or touched.
+TEST(ProgramSprawdzTest, AUsageErrorShowsTheOptionEscaped) {
+  struct Przypadek {
+    const char* lokalizacja;  // LC_ALL of the run
+    std::string opcja;
+    std::string widoczna;
+  };
+  const Przypadek przypadki[] = {
+      {"C", "-\033]0;TITLE\a", "-\\x1b]0;TITLE\\x07"},
+      {"C.UTF-8", "-\033]0;TITLE\a", "-\\x1b]0;TITLE\\x07"},
+      {"C.UTF-8", "-\xc2\x9b" "2J", "-\\xc2\\x9b" "2J"},
+      {"C", "-\xc2\x9b" "2J", "-\xc2\\x9b" "2J"},
+      {"C.UTF-8", "--\xc5\x82", "--\xc5\x82"},
+      {"C", "--\xc5\x82", "--\xc5\\x82"},
+  };
+  for (const Przypadek& c : przypadki) {
+    if (!Jest_lokalizacja(c.lokalizacja)) {
+      std::cerr << "skipped (" << c.lokalizacja << " is not installed): " << c.widoczna << '\n';
+      continue;
+    }
+    const Zmienna lokalizacja("LC_ALL", c.lokalizacja);
+    Folder_tymczasowy folder;
+    Zapisz_plik(folder / "proba1.txt", "earlier\n");
+    const Wynik_programu wynik = Sprawdz(folder, {c.opcja, "proba1.txt"});
+    EXPECT_EQ(wynik.status, 2) << c.widoczna << " in " << c.lokalizacja;
+    EXPECT_EQ(wynik.wyjscie, "") << c.widoczna << " in " << c.lokalizacja;
+    EXPECT_EQ(wynik.bledy, "catalogue_check: unrecognized option '" + c.widoczna +
+                               "'; try 'catalogue_check --help'\n")
+        << c.widoczna << " in " << c.lokalizacja;
+    EXPECT_EQ(folder.Zawartosc(), "proba1.txt");
+    EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier\n");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Both programs run as a user runs them, with standard input and output redirected.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -280,6 +281,69 @@ TEST(ArgumentyTest, AnswerWithoutRunningTheScenario) {
       EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier 1\n") << nazwa;
       EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), "earlier 2\n") << nazwa;
       EXPECT_EQ(folder.Zawartosc(), "proba1.txt proba2.txt") << nazwa;
+    }
+  }
+}
+
+// Whether the system has the locale, so that a program setting it gets it.
+bool Jest_lokalizacja(const char* nazwa) {
+  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
+  if (lokalizacja == static_cast<locale_t>(0)) return false;
+  freelocale(lokalizacja);
+  return true;
+}
+
+// A usage error names the argument as the terminal may show it, whatever it holds: control
+// characters and the bytes the console would not show in the user's locale as \xHH, valid
+// UTF-8 as it is in a UTF-8 locale. One line on standard error, status 2, nothing else done.
+TEST(ArgumentyTest, AUsageErrorShowsTheArgumentEscaped) {
+  struct Przypadek {
+    const char* nazwa;
+    const char* lokalizacja;  // LC_ALL of the run
+    std::string argument;
+    const char* co;           // what the message calls it
+    std::string widoczny;     // how the message shows it
+  };
+  const char* const opcja = "unrecognized option";
+  const char* const nadmiar = "unexpected argument";
+  const Przypadek przypadki[] = {
+      {"an OSC that sets the window's title, in C", "C", "-\033]0;TITLE\a", opcja, "-\\x1b]0;TITLE\\x07"},
+      {"an OSC that sets the window's title, in UTF-8", "C.UTF-8", "-\033]0;TITLE\a", opcja,
+       "-\\x1b]0;TITLE\\x07"},
+      {"a newline", "C.UTF-8", "a\nb", nadmiar, "a\\x0ab"},
+      {"a one-byte CSI", "C", "-\x9b?25l", opcja, "-\\x9b?25l"},
+      {"a one-byte CSI, in UTF-8", "C.UTF-8", "-\x9b?25l", opcja, "-\\x9b?25l"},
+      {"CSI in UTF-8, in UTF-8", "C.UTF-8", "-\xc2\x9b", opcja, "-\\xc2\\x9b"},
+      {"CSI in UTF-8, in C, where 0xc2 is a letter", "C", "-\xc2\x9b", opcja, "-\xc2\\x9b"},
+      {"Polish letters, in UTF-8", "C.UTF-8", "--tytu\xc5\x82-\xc5\x9b", opcja, "--tytu\xc5\x82-\xc5\x9b"},
+      {"Polish letters, in C, their second bytes C1", "C", "--tytu\xc5\x82-\xc5\x9b", opcja,
+       "--tytu\xc5\\x82-\xc5\\x9b"},
+      {"a Polish letter as a file name, in UTF-8", "C.UTF-8", "\xc5\x82", nadmiar, "\xc5\x82"},
+      {"invalid UTF-8, in UTF-8", "C.UTF-8", "-\xff\xc0\xaf\xed\xa0\x80", opcja,
+       "-\\xff\\xc0\\xaf\\xed\\xa0\\x80"},
+  };
+  for (const Program& program : programy) {
+    for (const Przypadek& c : przypadki) {
+      const std::string nazwa = std::string(program.nazwa) + ", " + c.nazwa;
+      if (!Jest_lokalizacja(c.lokalizacja)) {
+        std::cerr << "skipped (" << c.lokalizacja << " is not installed): " << nazwa << '\n';
+        continue;
+      }
+      const Zmienna lokalizacja("LC_ALL", c.lokalizacja);
+      Folder_tymczasowy folder;
+      Zapisz_plik(folder / "proba1.txt", "earlier 1\n");
+      Opcje_uruchomienia opcje;
+      opcje.argumenty = {c.argument};
+      opcje.wejscie = "keys";
+      const Wynik_programu wynik = Uruchom(program.sciezka, folder.Sciezka(), opcje);
+      EXPECT_EQ(wynik.status, 2) << nazwa;
+      EXPECT_EQ(wynik.wyjscie, "") << nazwa;
+      EXPECT_EQ(wynik.bledy, std::string(program.nazwa) + ": " + c.co + " '" + c.widoczny + "'; try '" +
+                                 program.nazwa + " --help'\n")
+          << nazwa;
+      EXPECT_EQ(wynik.przeczytane, 0) << nazwa;
+      EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier 1\n") << nazwa;
+      EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << nazwa;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -226,7 +227,10 @@ std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg,
 // the foreground. The program's group is not orphaned (its parent, the shell, is in the same
 // session), so Ctrl-Z stops it as it does under a real shell. The shell reports on a socket.
 
-enum class Wejscie { terminal, koniec_danych, krotki_potok, zamkniete };
+// Standard input: the terminal, /dev/null, a pipe of three bytes and its end, closed, or a pipe
+// the test keeps open and writes to later, non-blocking (O_NONBLOCK set by the test on the open
+// pipe the program shares, as a parent may leave it).
+enum class Wejscie { terminal, koniec_danych, krotki_potok, zamkniete, potok_bez_blokowania };
 // Standard output: the terminal, a pipe the test reads (as `program | less`), or a file in the
 // program's folder (as `program > wyjscie.txt`).
 enum class Cel_wyjscia { terminal, potok, plik };
@@ -241,6 +245,9 @@ struct Opcje {
   std::string wpisane;      // keys typed on the terminal before the program starts
   std::vector<std::string> argumenty;  // after the program's own (Przebieg::argumenty)
   const char* term = "xterm";          // TERM for the program; nullptr: unset
+  // LC_ALL for the program, whatever the test's own environment holds: the locale whose
+  // character set the programs' filter follows.
+  const char* lokalizacja = "C.UTF-8";
   std::vector<std::pair<std::string, std::string>> zmienne;  // more of its environment
   bool bez_blokowania = false;  // the terminal left non-blocking (O_NONBLOCK) by the shell
 };
@@ -267,7 +274,8 @@ struct Opis_zadania {
   const char* folder;
   const Opcje* opcje;
   std::vector<std::string> argumenty;  // the program's name first
-  int potok;           // the read end of the pipe for Wejscie::krotki_potok
+  int potok;           // the read end of the pipe for Wejscie::krotki_potok and potok_bez_blokowania
+  int zapis_wejscia;   // the write end of the pipe for Wejscie::potok_bez_blokowania, the test's
   int potok_wyjscia;   // the write end of the pipe for Cel_wyjscia::potok
 };
 
@@ -286,6 +294,7 @@ struct Opis_zadania {
   } else {
     unsetenv("TERM");
   }
+  setenv("LC_ALL", opcje.lokalizacja, 1);
   for (const auto& zmienna : opcje.zmienne) setenv(zmienna.first.c_str(), zmienna.second.c_str(), 1);
   sigset_t zadne;
   sigemptyset(&zadne);
@@ -303,6 +312,7 @@ struct Opis_zadania {
       break;
     }
     case Wejscie::krotki_potok:
+    case Wejscie::potok_bez_blokowania:
       if (dup2(opis.potok, STDIN_FILENO) < 0) _exit(126);
       break;
     case Wejscie::zamkniete:
@@ -344,6 +354,7 @@ struct Opis_zadania {
   if (pid == 0) Zadanie(opis);
   // The program's end is the pipe's end: only the program may hold its write end.
   if (opis.potok_wyjscia >= 0) close(opis.potok_wyjscia);
+  if (opis.zapis_wejscia >= 0) close(opis.zapis_wejscia);  // the test alone writes the input
   setpgid(pid, pid);  // both set the group, so that it exists whichever runs first
   if (!opis.opcje->w_tle) tcsetpgrp(STDIN_FILENO, pid);
   Zglos(kanal, uruchomione, pid);
@@ -378,7 +389,7 @@ class Sesja_terminala {
     argumenty.insert(argumenty.end(), przebieg.argumenty.begin(), przebieg.argumenty.end());
     argumenty.insert(argumenty.end(), opcje.argumenty.begin(), opcje.argumenty.end());
     try {
-      Otworz({przebieg.program, folder.c_str(), &opcje, argumenty, -1, -1}, opcje.wpisane);
+      Otworz({przebieg.program, folder.c_str(), &opcje, argumenty, -1, -1, -1}, opcje.wpisane);
     } catch (...) {
       Zwolnij();
       throw;
@@ -441,6 +452,16 @@ class Sesja_terminala {
     }
   }
 
+  // Writes bajty to the pipe of Wejscie::potok_bez_blokowania, the program's standard input.
+  void Pisz_na_wejscie(const std::string& bajty) {
+    if (write(zapis_wejscia, bajty.data(), bajty.size()) != static_cast<ssize_t>(bajty.size())) {
+      throw std::runtime_error("cannot write the program's input pipe");
+    }
+  }
+
+  // The file status flags of the open pipe the program has as standard input.
+  int Flagi_wejscia() const { return fcntl(potok, F_GETFL); }
+
   void Wyslij_sygnal(int sygnal) {
     if (kill(zadanie, sygnal) != 0) throw std::runtime_error("kill failed");
   }
@@ -452,10 +473,10 @@ class Sesja_terminala {
   }
 
   // Reads from the terminal until as many bytes as tekst holds have come (or others than
-  // expected have), and tells whether they are tekst.
-  AssertionResult Odbierz(const std::string& tekst) {
+  // expected have, or czas ran out), and tells whether they are tekst.
+  AssertionResult Odbierz(const std::string& tekst, std::chrono::milliseconds czas = limit) {
     std::string nowe;
-    const auto koniec = Zegar::now() + limit;
+    const auto koniec = Zegar::now() + czas;
     while (nowe.size() < tekst.size() && tekst.compare(0, nowe.size(), nowe) == 0) {
       if (!Czytaj(nowe, Pozostalo_ms(koniec))) break;
     }
@@ -611,6 +632,15 @@ class Sesja_terminala {
       close(rura[1]);
       if (!zapisane) throw std::runtime_error("cannot write the pipe");
     }
+    if (opis.opcje->wejscie == Wejscie::potok_bez_blokowania) {
+      int rura[2];
+      if (pipe2(rura, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+      potok = opis.potok = rura[0];
+      zapis_wejscia = opis.zapis_wejscia = rura[1];
+      if (fcntl(potok, F_SETFL, fcntl(potok, F_GETFL) | O_NONBLOCK) != 0) {
+        throw std::runtime_error("cannot make the pipe non-blocking");
+      }
+    }
     int zapis_wyjscia = -1;
     if (opis.opcje->wyjscie == Cel_wyjscia::potok) {
       int rura[2];
@@ -707,7 +737,7 @@ class Sesja_terminala {
       kill(powloka, SIGKILL);
       waitpid(powloka, nullptr, 0);
     }
-    for (const int fd : {master, slave, kanal, potok, potok_wyjscia}) {
+    for (const int fd : {master, slave, kanal, potok, potok_wyjscia, zapis_wejscia}) {
       if (fd >= 0) close(fd);
     }
   }
@@ -717,6 +747,7 @@ class Sesja_terminala {
   int kanal = -1;
   int potok = -1;
   int potok_wyjscia = -1;  // the read end of the pipe for Cel_wyjscia::potok
+  int zapis_wejscia = -1;  // the write end of the pipe for Wejscie::potok_bez_blokowania
   std::string folder;
   Cel_wyjscia wyjscie;
   pid_t powloka = -1;
@@ -929,6 +960,18 @@ const Wpisane_naprzod wpisane_naprzod[] = {
     {"TwentyTwoArrows", 0, strzalki_22, 22, ""},
     {"ACommandTypedAtTheLastWaitIsLeftToTheShell", 22, "xls -l\n", 1, "ls -l\n"},
     {"KeysOfSeveralBytesThenACommand", 20, "\033[B\xf0\x9f\x98\x80\033OQcd /tmp\n", 3, "cd /tmp\n"},
+    // A malformed key ends at the byte that cannot continue it, and that byte is the next key,
+    // never lost: a UTF-8 lead byte before a letter, before another lead byte, or a character
+    // cut short; ESC, and ESC [, before a control byte.
+    {"AUtf8LeadByteThenALetter", 2, "\xc5x", 2, ""},
+    {"AUtf8LeadByteThenAPolishLetter", 4, "\xc5\xc5\x82", 2, ""},
+    {"AThreeByteCharacterCutShortThenUp", 6, "\xe2\x82\033[A", 2, ""},
+    {"EscapeThenAControlByte", 8, "\033\x01", 2, ""},
+    {"EscapeBracketThenAControlByteThenALetter", 10, "\033[\x01x", 3, ""},
+    {"MalformedKeysOneAfterAnother", 12, "\xc5\xe2x\033\x01", 5, ""},
+    // At the last wait nothing comes after: the byte that ends a malformed key had to be read to
+    // be judged, and is lost with the program; the rest stays for the shell.
+    {"AMalformedKeyAtTheLastWaitTakesTheByteAfterIt", 22, "\xc5ls\n", 1, "s\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Klawisze, TerminalTypeAheadTest, testing::ValuesIn(wpisane_naprzod),
                          Nazwa<Wpisane_naprzod>);
@@ -1227,13 +1270,49 @@ INSTANTIATE_TEST_SUITE_P(Ekran, TerminalScreenClearTest, testing::ValuesIn(czysz
                          Nazwa<Czyszczenie>);
 
 // ---------------------------------------------------------------------------------------------
-// Control characters of the data are shown on the terminal as '?', and never obeyed; to a
-// pipe or a file, and in proba2.txt, the bytes go as they were read.
+// Bytes of the data that would drive the terminal are shown on it as '?', and never obeyed, by
+// the character set of the program's locale: in UTF-8, every byte that is not part of a valid
+// printable character; elsewhere, the C1 bytes (0x80 to 0x9f); everywhere, the control
+// characters. To a pipe or a file, and in proba2.txt, the bytes go as they were read.
 
-// A title that would hide the cursor and switch the character set, with a bell, a backspace,
-// DEL and ^A after it: in place of Tytul1 in the builder's file and in what the reloader lists.
-const std::string tytul_sterujacy = "x\033[?25l\033(0\a\b\x7f\x01";
-const std::string tytul_widoczny = "x?[?25l?(0????";
+struct Tytul_na_ekranie {
+  const char* nazwa;
+  const char* lokalizacja;  // LC_ALL of the run
+  std::string tytul;        // in place of Tytul1 in the builder's file: one word of 1 to 19 bytes
+  std::string widoczny;     // what the terminal shows of it
+};
+void PrintTo(const Tytul_na_ekranie& przypadek, std::ostream* os) { *os << przypadek.nazwa; }
+
+const Tytul_na_ekranie tytuly_na_ekranie[] = {
+    // Hides the cursor and switches the character set, with a bell, a backspace, DEL and ^A.
+    {"ControlCharactersInC", "C", "x\033[?25l\033(0\a\b\x7f\x01", "x?[?25l?(0????"},
+    {"ControlCharactersInUtf8", "C.UTF-8", "x\033[?25l\033(0\a\b\x7f\x01", "x?[?25l?(0????"},
+    // Polish letters: \xc5\x82 is l with a stroke, \xc5\x9b s with an acute, \xc5\xbb Z with
+    // a dot, \xc3\xb3 o with an acute. Outside UTF-8 their second bytes 0x82 and 0x9b are C1.
+    {"PolishLettersInUtf8", "C.UTF-8", "\xc5\xbb\xc3\xb3\xc5\x82wi\xc5\x82\xc5\x9b",
+     "\xc5\xbb\xc3\xb3\xc5\x82wi\xc5\x82\xc5\x9b"},
+    {"PolishLettersInC", "C", "\xc5\xbb\xc3\xb3\xc5\x82wi\xc5\x82\xc5\x9b",
+     "\xc5\xbb\xc3\xb3\xc5?wi\xc5?\xc5?"},
+    // One-byte CSI (hide the cursor), OSC (set the window's title) and ST.
+    {"OneByteCsiAndOscInC", "C", "\x9b?25l\x9d" "2;TITLE\x9c", "??25l?2;TITLE?"},
+    {"OneByteCsiAndOscInUtf8", "C.UTF-8", "\x9b?25l\x9d" "2;TITLE\x9c", "??25l?2;TITLE?"},
+    // CSI as a UTF-8 character (U+009B): valid UTF-8, and still C1.
+    {"CsiInUtf8InUtf8", "C.UTF-8", "a\xc2\x9b?25lb", "a???25lb"},
+    {"CsiInUtf8InC", "C", "a\xc2\x9b?25lb", "a\xc2??25lb"},
+    // In UTF-8, the euro sign and an emoji pass; a byte that begins no character (0xff), an
+    // overlong '/' (0xc0 0xaf), a surrogate (0xed 0xa0 0x80) and a code point above U+10FFFF
+    // (0xf4 0x90 0x80 0x80) show one '?' per byte.
+    {"InvalidUtf8InUtf8", "C.UTF-8", "\xe2\x82\xac\xff\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xf0\x9f\x98\x80",
+     "\xe2\x82\xac??????????\xf0\x9f\x98\x80"},
+};
+
+// Whether this system can give a program the locale (setlocale would take it).
+bool Jest_lokalizacja(const char* nazwa) {
+  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
+  if (lokalizacja == static_cast<locale_t>(0)) return false;
+  freelocale(lokalizacja);
+  return true;
+}
 
 std::string Z_tytulem(std::string tekst, const std::string& tytul) {
   for (std::size_t p = 0; (p = tekst.find("Tytul1", p)) != std::string::npos; p += tytul.size()) {
@@ -1242,13 +1321,20 @@ std::string Z_tytulem(std::string tekst, const std::string& tytul) {
   return tekst;
 }
 
-TEST(TerminalControlCharactersTest, OnTheTerminalTheyAreShownAsQuestionMarks) {
+class TerminalCharacterSetTest : public testing::TestWithParam<Tytul_na_ekranie> {};
+
+TEST_P(TerminalCharacterSetTest, OnTheTerminalWhatWouldDriveItIsShownAsQuestionMarks) {
+  const Tytul_na_ekranie& przypadek = GetParam();
+  if (!Jest_lokalizacja(przypadek.lokalizacja)) GTEST_SKIP() << przypadek.lokalizacja << " is not installed";
+  ASSERT_LE(przypadek.tytul.size(), 19u);
   Folder_tymczasowy folder;
-  const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), tytul_sterujacy);
+  const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), przypadek.tytul);
   Zapisz_plik(folder / "proba1.txt", plik);
-  const std::string transkrypt = Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), tytul_widoczny);
+  const std::string transkrypt = Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), przypadek.widoczny);
   const std::vector<std::string> odcinki = Oczekiwane_odcinki(reloader, czyszczenie, &transkrypt);
-  Sesja_terminala sesja(reloader, folder.Sciezka());
+  Opcje opcje;
+  opcje.lokalizacja = przypadek.lokalizacja;
+  Sesja_terminala sesja(reloader, folder.Sciezka(), opcje);
   for (std::size_t k = 0; k < odcinki.size(); ++k) {
     ASSERT_TRUE(Do_oczekiwania(sesja, odcinki, k));
   }
@@ -1257,22 +1343,27 @@ TEST(TerminalControlCharactersTest, OnTheTerminalTheyAreShownAsQuestionMarks) {
   EXPECT_EQ(Widoczny(Czytaj_plik(folder / "proba2.txt")), Widoczny(plik));
 }
 
-TEST(TerminalControlCharactersTest, ToAPipeOrAFileTheBytesGoAsTheyWereRead) {
+TEST_P(TerminalCharacterSetTest, ToAPipeOrAFileTheBytesGoAsTheyWereRead) {
+  const Tytul_na_ekranie& przypadek = GetParam();
   for (const Cel_wyjscia cel : {Cel_wyjscia::potok, Cel_wyjscia::plik}) {
     const char* nazwa = cel == Cel_wyjscia::potok ? "a pipe" : "a file";
     Folder_tymczasowy folder;
-    const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), tytul_sterujacy);
+    const std::string plik = Z_tytulem(Czytaj_plik(Dane("proba1.txt")), przypadek.tytul);
     Zapisz_plik(folder / "proba1.txt", plik);
     Opcje opcje;
     opcje.wyjscie = cel;
+    opcje.lokalizacja = przypadek.lokalizacja;
     Sesja_terminala sesja(reloader, folder.Sciezka(), opcje);
     ASSERT_TRUE(Skonczyl(sesja, "exit 0")) << nazwa;
     EXPECT_EQ(Widoczny(sesja.Wyjscie_programu()),
-              Widoczny(Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), tytul_sterujacy)))
+              Widoczny(Z_tytulem(Czytaj_plik(Dane("reloader_wyjscie.txt")), przypadek.tytul)))
         << nazwa;
     EXPECT_EQ(Widoczny(Czytaj_plik(folder / "proba2.txt")), Widoczny(plik)) << nazwa;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tytuly, TerminalCharacterSetTest, testing::ValuesIn(tytuly_na_ekranie),
+                         Nazwa<Tytul_na_ekranie>);
 
 // ---------------------------------------------------------------------------------------------
 // A terminal a parent left non-blocking (O_NONBLOCK on the open terminal the shell and the
@@ -1313,6 +1404,59 @@ TEST(TerminalNonBlockingTest, OutputStoppedByCtrlSWaitsAndLosesNothing) {
   EXPECT_TRUE(Skonczyl(sesja, "exit 0"));
   EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), Czytaj_plik(Dane("proba1.txt")));
 }
+
+// Standard input a pipe a parent left non-blocking, with no byte in it yet: each wait waits for
+// the pipe's next byte in a poll for input (a read alone would find nothing and end the wait),
+// takes one byte, and the run ends once the last byte came. The pipe's mode is as it was.
+TEST(TerminalNonBlockingTest, AWaitOnANonBlockingPipeWakesForEachByteWrittenLater) {
+  for (const Przebieg* przebieg : {&builder, &reloader}) {
+    Folder_tymczasowy folder;
+    Przygotuj(folder, *przebieg);
+    const std::vector<std::string> odcinki = Oczekiwane_odcinki(*przebieg);
+    Opcje opcje;
+    opcje.wejscie = Wejscie::potok_bez_blokowania;
+    Sesja_terminala sesja(*przebieg, folder.Sciezka(), opcje);
+    for (std::size_t k = 0; k < odcinki.size(); ++k) {
+      ASSERT_TRUE(sesja.Odbierz(odcinki[k])) << przebieg->program << " at wait " << k;
+      ASSERT_TRUE(sesja.Czeka_w_poll(STDIN_FILENO, POLLIN)) << przebieg->program << " at wait " << k;
+      ASSERT_TRUE(sesja.Nic_wiecej()) << przebieg->program << " at wait " << k;
+      sesja.Pisz_na_wejscie(klawisz);
+    }
+    ASSERT_TRUE(Skonczyl(sesja, "exit " + std::to_string(przebieg->status))) << przebieg->program;
+    EXPECT_NE(sesja.Flagi_wejscia() & O_NONBLOCK, 0) << przebieg->program;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Both programs under valgrind on the terminal, which makes them look the terminal's clear up
+// in terminfo (TERM=xterm) and wait in key mode: every block allocated is freed by the end,
+// reachable or not, but for the terminfo library's own, which console/terminfo.supp names. The
+// keys are typed before the start, so valgrind's slowness never meets a wait; the run as a
+// whole may take longer than the suite's limit for one step.
+
+#ifdef KATALOG_VALGRIND
+TEST(TerminalValgrindTest, BothProgramsLeaveNoBlockOnATerminal) {
+  for (const Przebieg* program : {&builder, &reloader}) {
+    Folder_tymczasowy folder;
+    Przygotuj(folder, *program);
+    Przebieg przebieg = *program;
+    przebieg.program = KATALOG_VALGRIND;
+    przebieg.argumenty = {"--leak-check=full", "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
+                          "--error-exitcode=99", "--keep-debuginfo=yes", "--vgdb=no",
+                          "--suppressions=" KATALOG_TLUMIENIA, "--log-file=" + folder / "valgrind.txt",
+                          program->program};
+    const std::vector<std::string> odcinki = Oczekiwane_odcinki(przebieg);
+    Opcje opcje;
+    opcje.wpisane = std::string(odcinki.size(), 'x');
+    Sesja_terminala sesja(przebieg, folder.Sciezka(), opcje);
+    std::string calosc;
+    for (const std::string& odcinek : odcinki) calosc += odcinek;
+    ASSERT_TRUE(sesja.Odbierz(calosc, 6 * limit)) << program->program;
+    const AssertionResult koniec = Skonczyl(sesja, "exit " + std::to_string(program->status));
+    EXPECT_TRUE(koniec) << program->program << "\n" << Czytaj_plik(folder / "valgrind.txt");
+  }
+}
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // --help, --version and a usage error answer at once: no screen clear, no change of the
