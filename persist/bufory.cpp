@@ -4,27 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "leksyka_pliku.h"
 #include "tab_ob.h"
-
-namespace {
-
-// The slot of a stream's own storage (pword) that names the buffer its writes are checked
-// through.
-int Klucz() {
-  static const int klucz = std::ios_base::xalloc();
-  return klucz;
-}
-
-}  // namespace
-
-Bufor_kontrolny* Bufor_kontrolny::Strumienia(std::ostream& strumien) {
-  void* const bufor = strumien.pword(Klucz());
-  // Only while the stream still writes to the buffer it was joined to.
-  return bufor != nullptr && bufor == static_cast<void*>(strumien.rdbuf()) ? static_cast<Bufor_kontrolny*>(bufor)
-                                                                          : nullptr;
-}
-
-void Bufor_kontrolny::Przypisz(std::ostream& strumien) { strumien.pword(Klucz()) = this; }
 
 bool Bufor_kontrolny::Czy_wpis(std::int16_t obiekt_ID) {
   if (!w_powiazaniach || tablica == nullptr || obiekt_ID == -1 || tablica->Szukaj_ID(obiekt_ID)) return true;
@@ -44,7 +25,7 @@ bool Bufor_kontrolny::Znacznik_dotrzymany() {
   oczekuje = false;
   int bajt = znaleziony;
   if (bajt < 0 && Pozycja() > oczekiwany) bajt = static_cast<unsigned char>(pbase()[oczekiwany - wydane]);
-  if (bajt < 0 || bajt == '<') return true;
+  if (bajt < 0 || bajt == Leksyka::otwarcie) return true;
   const char znak = static_cast<char>(bajt);
   Odmow(Odmowa::bez_znacznika, &znak, 1);
   return false;

@@ -1,14 +1,76 @@
-// Bufor_kontrolny: the base of the framework's own output buffers (a save's file, a check's
-// write-back), through which it checks what the formats write to them.
+// The bases of the framework's own stream buffers: Bufor_kontrolny of its output buffers (a
+// save's file, a check's write-back), through which it checks what the formats write, and
+// Bufor_wejscia of its input buffers (a load's file, a check's copy of it), whose get area its
+// reader reads in place.
 #ifndef BUFORY_H
 #define BUFORY_H
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <streambuf>
+#include <vector>
+
+#include "leksyka_pliku.h"
 
 class Tablica_obiektow;
+
+// What the reader read, or the writers wrote, of an object file, token by token, for a check
+// that explains a file from it: each token's kind, where it began and ended (offsets of the
+// stream), the object it belongs to, and for a label the label asked for or written. Kept only
+// where a check attaches one to a buffer of the framework's own; a load or a save records
+// nothing. Memory that runs short stops the record, which then says so. Not copyable.
+class Rejestr_tokenow {
+ public:
+  struct Token {
+    Leksyka::Rodzaj rodzaj;
+    long long od;
+    long long do_;
+    int obiekt;            // the object's index, as Obiekt set it; -1 before the first
+    const char* etykieta;  // a label's text, as asked for or written; otherwise null
+    int wynik;             // a label read: 1 when it matched; a decimal or a number read: its value
+  };
+
+  Rejestr_tokenow() = default;
+  Rejestr_tokenow(const Rejestr_tokenow&) = delete;
+  Rejestr_tokenow& operator=(const Rejestr_tokenow&) = delete;
+
+  // The object the tokens recorded from now on belong to.
+  void Obiekt(int _obiekt) { obiekt = _obiekt; }
+  int Obiekt() const { return obiekt; }
+  void Dodaj(Leksyka::Rodzaj rodzaj, long long od, long long do_, const char* etykieta = nullptr, int wynik = 0) {
+    if (brak_pamieci) return;
+    try {
+      tokeny.push_back({rodzaj, od, do_, obiekt, etykieta, wynik});
+    } catch (...) {
+      brak_pamieci = true;
+    }
+  }
+  const std::vector<Token>& Tokeny() const { return tokeny; }
+  bool Brak_pamieci() const { return brak_pamieci; }
+
+ private:
+  std::vector<Token> tokeny;
+  int obiekt = -1;
+  bool brak_pamieci = false;
+};
+
+namespace bufory_szczegoly {
+// The slot of a stream's own storage (pword) that names the framework's buffer the stream
+// writes to or reads from.
+inline int Klucz() {
+  static const int klucz = std::ios_base::xalloc();
+  return klucz;
+}
+// The buffer Przypisz joined strumien to, while the stream still uses it; otherwise null.
+template <class Bufor, class Strumien>
+Bufor* Bufor_strumienia(Strumien& strumien) {
+  void* const bufor = strumien.pword(Klucz());
+  return bufor != nullptr && bufor == static_cast<void*>(strumien.rdbuf()) ? static_cast<Bufor*>(bufor) : nullptr;
+}
+}  // namespace bufory_szczegoly
 
 // What the framework checks where it owns the stream buffer that formats write to: Zapisz's file
 // and Sprawdz_plik's write-back. A format may write to its stream by any means (the primitives,
@@ -51,9 +113,28 @@ class Bufor_kontrolny : public std::streambuf {
 
   // The buffer through which strumien's writes are checked, or null on a stream that
   // Przypisz has not joined to its own buffer.
-  static Bufor_kontrolny* Strumienia(std::ostream& strumien);
+  static Bufor_kontrolny* Strumienia(std::ostream& strumien) {
+    return bufory_szczegoly::Bufor_strumienia<Bufor_kontrolny>(strumien);
+  }
   // Joins strumien, which writes to this buffer, to it: its writes are checked from now on.
-  void Przypisz(std::ostream& strumien);
+  void Przypisz(std::ostream& strumien) { strumien.pword(bufory_szczegoly::Klucz()) = this; }
+
+  // The writers' funnel: a line or a token handed on whole, as sputn and pubsync would hand it
+  // on. Miejsce gives room for dlugosc bytes in the put area, or null when it has less; Zajmij
+  // takes the dlugosc bytes put there. Wpisz hands on dlugosc bytes from tekst. Then, when
+  // oproznij is set, both flush. Both return false when the buffer would not take the bytes or
+  // the flush failed: the stream is then bad.
+  char* Miejsce(std::size_t dlugosc) {
+    return static_cast<std::size_t>(epptr() - pptr()) >= dlugosc ? pptr() : nullptr;
+  }
+  bool Zajmij(std::size_t dlugosc, bool oproznij) {
+    pbump(static_cast<int>(dlugosc));
+    return !oproznij || pubsync() != -1;
+  }
+  bool Wpisz(const char* tekst, std::size_t dlugosc, bool oproznij) {
+    if (sputn(tekst, static_cast<std::streamsize>(dlugosc)) != static_cast<std::streamsize>(dlugosc)) return false;
+    return !oproznij || pubsync() != -1;
+  }
 
   // The table whose objects are written (null: none, and links are not checked).
   void Nadaj_tablice(const Tablica_obiektow* _tablica) { tablica = _tablica; }
@@ -103,6 +184,47 @@ class Bufor_kontrolny : public std::streambuf {
   bool cytat_uciety = false;
   std::int16_t ID_odmowy = -1;
   int najwiecej_odmowy = 0;
+};
+
+// The framework's own input buffers: what the reader reads in place (Czytnik), for as long as
+// the get area lasts; beyond it, and on any other stream, the reader takes one character at a
+// time through the buffer's own sgetc and sbumpc. A buffer of this kind must be able to seek
+// back over the Leksyka::max_cofniecia characters a label's reader may have taken. A stream
+// reads in place only once Przypisz has joined it to its own buffer. Not copyable.
+class Bufor_wejscia : public std::streambuf {
+ public:
+  Bufor_wejscia() = default;
+  Bufor_wejscia(const Bufor_wejscia&) = delete;
+  Bufor_wejscia& operator=(const Bufor_wejscia&) = delete;
+
+  // The buffer strumien reads in place, or null on a stream that Przypisz has not joined to its
+  // own buffer.
+  static Bufor_wejscia* Strumienia(std::istream& strumien) {
+    return bufory_szczegoly::Bufor_strumienia<Bufor_wejscia>(strumien);
+  }
+  // Joins strumien, which reads from this buffer, to it.
+  void Przypisz(std::istream& strumien) { strumien.pword(bufory_szczegoly::Klucz()) = this; }
+
+  // The record of what is read from it, or null (a load records nothing).
+  Rejestr_tokenow* Rejestr() const { return rejestr; }
+  void Nadaj_rejestr(Rejestr_tokenow* _rejestr) { rejestr = _rejestr; }
+
+  // The get area: the read position and the end of what is at hand.
+  const char* Odczyt() const { return gptr(); }
+  const char* Koniec_odczytu() const { return egptr(); }
+  // Takes ile characters of the get area, which holds at least that many.
+  void Przesun(std::ptrdiff_t ile) {
+    for (; ile > INT_MAX; ile -= INT_MAX) gbump(INT_MAX);
+    gbump(static_cast<int>(ile));
+  }
+  // The offset in the stream of a character of the get area.
+  long long Pozycja(const char* znak) const { return poczatek_obszaru + (znak - eback()); }
+
+ protected:
+  long long poczatek_obszaru = 0;  // the offset in the stream of eback(): derived buffers keep it
+
+ private:
+  Rejestr_tokenow* rejestr = nullptr;
 };
 
 // Marks plik_wy failed for a refused write, and records the refusal where plik_wy is checked.

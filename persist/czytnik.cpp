@@ -1,5 +1,5 @@
-// The token readers' fallbacks, which read one character at a time and reach the stream
-// buffer's own operations wherever the get area ends.
+// The token readers' fallbacks, which read one character at a time through the stream
+// buffer's own sgetc, sbumpc and pubseekoff.
 #include "czytnik.h"
 
 namespace po_znaku {
@@ -10,199 +10,118 @@ using Znaki = Czytnik::Znaki;
 
 bool Koniec(int znak) { return Znaki::eq_int_type(znak, Znaki::eof()); }
 
-// sgetc, sbumpc and snextc of one stream buffer, served from its get area as long as it lasts
-// and by the buffer itself beyond it. What was taken goes back to the buffer before each call
-// of the buffer's own, and when the Kursor goes. Never bumps past a get area: a buffer without
-// one (an unbuffered stream) is read through its underflow and uflow alone.
-class Kursor {
- public:
-  explicit Kursor(std::istream& plik_we) : bufor(plik_we.rdbuf()) { Wez(); }
-  ~Kursor() { Oddaj(); }
-  Kursor(const Kursor&) = delete;
-  Kursor& operator=(const Kursor&) = delete;
+thread_local long wywolania = 0;
 
-  int Podglad() {  // sgetc
-    if (biezacy < koniec) return Znaki::to_int_type(*biezacy);
-    Oddaj();
-    const int znak = bufor->sgetc();
-    Wez();
-    return znak;
-  }
-  int Pobierz() {  // sbumpc
-    if (biezacy < koniec) return Znaki::to_int_type(*biezacy++);
-    Oddaj();
-    const int znak = bufor->sbumpc();
-    Wez();
-    return znak;
-  }
-  int Nastepny() { return Koniec(Pobierz()) ? Znaki::eof() : Podglad(); }  // snextc
-  // Hands the read position to the buffer.
-  void Oddaj() {
-    if (biezacy != poczatek) czytnik_szczegoly::Obszar::Przesun(bufor, biezacy - poczatek);
-    poczatek = biezacy;
-  }
-  std::streambuf* Bufor() { return bufor; }
-
- private:
-  void Wez() {
-    poczatek = biezacy = czytnik_szczegoly::Obszar::Biezacy(bufor);
-    koniec = czytnik_szczegoly::Obszar::Koniec(bufor);
-  }
-
-  std::streambuf* bufor;
-  char* poczatek;  // the read position as the buffer knows it
-  char* biezacy;   // the read position
-  char* koniec;    // the end of the get area
-};
-
-// The next character of the value text being read, not taken, or eof at the end of the text: at
-// a "<", after max_tekst characters (dlugosc of them are taken) or at the end of input, which
-// sets eofbit.
-int Podglad_tekstu(std::istream& plik_we, Kursor& kursor, int dlugosc) {
-  if (dlugosc == Czytnik::max_tekst) return Znaki::eof();
-  const int znak = kursor.Podglad();
+// The next character of the value text being read, not taken, or eof at the end of the text:
+// where Leksyka::Konczy_tekst ends it (dlugosc of its characters are taken) or at the end of
+// input, which sets eofbit.
+int Podglad_tekstu(std::istream& plik_we, std::streambuf& bufor, int dlugosc) {
+  if (dlugosc == Leksyka::max_tekst) return Znaki::eof();
+  const int znak = bufor.sgetc();
   if (Koniec(znak)) {
-    kursor.Oddaj();
     plik_we.setstate(std::ios::eofbit);
     return znak;
   }
-  return znak == '<' ? Znaki::eof() : znak;
+  return Leksyka::Konczy_tekst(znak, dlugosc) ? Znaki::eof() : znak;
 }
 
-// Goes back over the pobrane characters that the kursor took for a label that did not match.
-std::int16_t Wroc(std::istream& plik_we, Kursor& kursor, std::streamsize pobrane) {
-  kursor.Oddaj();
-  return po_znaku::Cofnij(plik_we, pobrane);
+// Whether a reader may read at all: a stream that is not good takes nothing and fails.
+bool Dobry(std::istream& plik_we) {
+  ++wywolania;
+  if (plik_we.good()) return true;
+  plik_we.setstate(std::ios::failbit);
+  return false;
 }
 
 }  // namespace
 
+long Wywolania() { return wywolania; }
+
 int Znak(std::istream& plik_we) {
-  if (!plik_we.good()) {
-    plik_we.setstate(std::ios::failbit);
-    return Znaki::eof();
-  }
+  if (!Dobry(plik_we)) return Znaki::eof();
   const int znak = plik_we.rdbuf()->sbumpc();
   if (Koniec(znak)) plik_we.setstate(std::ios::eofbit | std::ios::failbit);
   return znak;
 }
 
 int Podglad(std::istream& plik_we) {
-  if (!plik_we.good()) {
-    plik_we.setstate(std::ios::failbit);
-    return Znaki::eof();
-  }
+  if (!Dobry(plik_we)) return Znaki::eof();
   const int znak = plik_we.rdbuf()->sgetc();
   if (Koniec(znak)) plik_we.setstate(std::ios::eofbit);
   return znak;
 }
 
-std::int16_t Cofnij(std::istream& plik_we, std::streamsize pobrane) {
-  if (pobrane > 0 &&
-      plik_we.rdbuf()->pubseekoff(-pobrane, std::ios::cur, std::ios::in) == std::streampos(-1)) {
+std::int16_t Etykieta(std::istream& plik_we, const char* etykieta, std::size_t dlugosc) {
+  if (!Dobry(plik_we)) return 0;  // the end of input, or a stream failed before: nothing matches
+  std::streambuf& bufor = *plik_we.rdbuf();
+  std::streamsize pobrane = !Koniec(bufor.sbumpc());  // the character taken unseen
+  // The text compared as it comes, up to the first character that differs, the ">" that ends
+  // it, its max_tekst-th character or the end of input.
+  std::size_t porownane = 0;
+  int znak = bufor.sgetc();
+  while (porownane < dlugosc && porownane < static_cast<std::size_t>(Leksyka::max_tekst) && !Koniec(znak) &&
+         znak != Leksyka::zamkniecie && Znaki::to_char_type(znak) == etykieta[porownane]) {
+    znak = bufor.snextc();
+    ++porownane;
+    ++pobrane;
+  }
+  if (porownane == dlugosc && Leksyka::Etykieta_zapisywalna(etykieta, dlugosc)) {
+    // The whole label: a ">" closes it, or any character after a text of max_tekst characters;
+    // at the end of input the label matches as far as it goes.
+    if (Koniec(znak)) {
+      plik_we.setstate(std::ios::eofbit | std::ios::failbit);
+      return 1;
+    }
+    if (znak == Leksyka::zamkniecie || dlugosc == static_cast<std::size_t>(Leksyka::max_tekst)) {
+      bufor.sbumpc();
+      return 1;
+    }
+  }
+  // No match: what was taken goes back, or the stream fails where it cannot.
+  if (pobrane > 0 && bufor.pubseekoff(-pobrane, std::ios::cur, std::ios::in) == std::streampos(-1)) {
     plik_we.setstate(std::ios::failbit);
   }
   return 0;
 }
 
-std::int16_t Etykieta(std::istream& plik_we, const char* etykieta) {
-  if (!plik_we.good()) {  // the end of input, or a stream failed before: nothing matches
-    plik_we.setstate(std::ios::failbit);
-    return 0;
-  }
-  Kursor kursor(plik_we);
-  const std::size_t dlugosc = std::strlen(etykieta);
-  std::streamsize pobrane = !Koniec(kursor.Pobierz());  // the "<", not looked at
-  if (dlugosc < static_cast<std::size_t>(Czytnik::max_tekst) &&
-      std::memchr(etykieta, '>', dlugosc) == nullptr) {
-    // A label shorter than the longest text read, without a ">": it matches when its characters
-    // come next and then a ">" or the end of input. Its characters and the one after them are
-    // taken as far as the input reaches, and decided on afterwards.
-    const std::streamsize potrzebne = static_cast<std::streamsize>(dlugosc) + 1;
-    std::streamsize wczytane = 0;
-    bool tekst_etykiety = true;
-    int ostatni = Znaki::eof();
-    while (wczytane < potrzebne) {
-      ostatni = kursor.Pobierz();
-      if (Koniec(ostatni)) break;
-      if (wczytane < potrzebne - 1 && Znaki::to_char_type(ostatni) != etykieta[wczytane])
-        tekst_etykiety = false;
-      ++wczytane;
-    }
-    pobrane += wczytane;
-    if (tekst_etykiety && wczytane == potrzebne) {
-      if (ostatni == '>') return 1;
-    } else if (tekst_etykiety && wczytane == potrzebne - 1) {
-      // The end of input where the ">" stands.
-      plik_we.setstate(std::ios::eofbit | std::ios::failbit);
-      return 1;
-    }
-    return Wroc(plik_we, kursor, pobrane);
-  }
-  // A label as long as the longest text read, or holding a ">": compared as the scanner
-  // reads, up to the first character that differs.
-  const char* oczekiwany = etykieta;
-  for (int i = 0; i < Czytnik::max_tekst; ++i) {
-    const int znak = kursor.Podglad();
-    if (Koniec(znak) || znak == '>') break;
-    if (*oczekiwany == '\0' || *oczekiwany != Znaki::to_char_type(znak)) break;
-    ++oczekiwany;
-    kursor.Pobierz();
-    ++pobrane;
-  }
-  if (*oczekiwany == '\0' && pobrane == static_cast<std::streamsize>(dlugosc) + 1) {
-    if (Koniec(kursor.Pobierz())) plik_we.setstate(std::ios::eofbit | std::ios::failbit);
-    return 1;
-  }
-  return Wroc(plik_we, kursor, pobrane);
-}
-
 void Tekst(std::istream& plik_we, char* tekst) {
   int dlugosc = 0;
-  if (!plik_we.good()) {
-    plik_we.setstate(std::ios::failbit);
-  } else {
-    Kursor kursor(plik_we);
-    for (int znak = Podglad_tekstu(plik_we, kursor, 0); !Koniec(znak);
-         znak = Podglad_tekstu(plik_we, kursor, dlugosc)) {
+  if (Dobry(plik_we)) {
+    std::streambuf& bufor = *plik_we.rdbuf();
+    for (int znak = Podglad_tekstu(plik_we, bufor, 0); !Koniec(znak);
+         znak = Podglad_tekstu(plik_we, bufor, dlugosc)) {
       tekst[dlugosc++] = Znaki::to_char_type(znak);
-      kursor.Pobierz();
+      bufor.sbumpc();
     }
   }
   tekst[dlugosc] = '\0';
-  if (dlugosc > 0 && tekst[dlugosc - 1] == '\n') tekst[dlugosc - 1] = '\0';
+  if (dlugosc > 0 && tekst[dlugosc - 1] == Leksyka::koniec_wiersza) tekst[dlugosc - 1] = '\0';
 }
 
 std::int16_t Dziesietna(std::istream& plik_we) {
-  if (!plik_we.good()) {
-    plik_we.setstate(std::ios::failbit);
-    return 0;
-  }
-  Kursor kursor(plik_we);
+  if (!Dobry(plik_we)) return 0;
+  std::streambuf& bufor = *plik_we.rdbuf();
   int dlugosc = 0;
   const auto dalej = [&] {
-    kursor.Pobierz();
-    return Podglad_tekstu(plik_we, kursor, ++dlugosc);
+    bufor.sbumpc();
+    return Podglad_tekstu(plik_we, bufor, ++dlugosc);
   };
-  Liczba_dziesietna liczba;
-  for (int znak = liczba.Czytaj(Podglad_tekstu(plik_we, kursor, 0), dalej); !Koniec(znak);)
-    znak = dalej();
+  Leksyka::Liczba_dziesietna liczba;
+  // The conversion reads the head of the text; the rest is taken to the text's end.
+  for (int znak = liczba.Czytaj(Podglad_tekstu(plik_we, bufor, 0), dalej); !Koniec(znak);) znak = dalej();
   std::int16_t wynik = 0;
   return liczba.Wynik(wynik) ? wynik : std::int16_t{-1};
 }
 
 void Slowo(std::istream& plik_we, char* pole, int rozmiar) {
   int dlugosc = 0;
-  if (!plik_we.good()) {
-    plik_we.setstate(std::ios::failbit);
-  } else {
-    Kursor kursor(plik_we);
-    int znak = kursor.Podglad();
-    while (!Koniec(znak) && Bialy(znak)) znak = kursor.Nastepny();
-    for (; !Koniec(znak) && !Bialy(znak); znak = kursor.Nastepny()) {
+  if (Dobry(plik_we)) {
+    std::streambuf& bufor = *plik_we.rdbuf();
+    int znak = bufor.sgetc();
+    while (!Koniec(znak) && Leksyka::Bialy(znak)) znak = bufor.snextc();
+    for (; !Koniec(znak) && !Leksyka::Bialy(znak); znak = bufor.snextc()) {
       if (dlugosc < rozmiar - 1) pole[dlugosc++] = Znaki::to_char_type(znak);
     }
-    kursor.Oddaj();
     if (Koniec(znak))
       plik_we.setstate(dlugosc == 0 ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
   }
@@ -210,13 +129,11 @@ void Slowo(std::istream& plik_we, char* pole, int rozmiar) {
 }
 
 int Liczba(std::istream& plik_we, std::int16_t& liczba) {
+  ++wywolania;
   if (!plik_we.good()) return 0;
-  Liczba_dziesietna przeczytana;
-  int znak;
-  {
-    Kursor kursor(plik_we);
-    znak = przeczytana.Czytaj(kursor.Podglad(), [&kursor] { return kursor.Nastepny(); });
-  }
+  std::streambuf& bufor = *plik_we.rdbuf();
+  Leksyka::Liczba_dziesietna przeczytana;
+  const int znak = przeczytana.Czytaj(bufor.sgetc(), [&bufor] { return bufor.snextc(); });
   if (Koniec(znak))
     plik_we.setstate(przeczytana.Cyfry() ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
   // Without digits nothing is read, and reading goes on from where the attempt stopped.

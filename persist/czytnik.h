@@ -1,61 +1,66 @@
-// Czytnik: a read position over the stream buffer of an object file, with the one reader of
-// each token of the file.
+// Czytnik: a read position over an object file's stream, with the one reader of each token of
+// the file.
 #ifndef CZYTNIK_H
 #define CZYTNIK_H
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <istream>
-#include <streambuf>
 
-#include "form_ob.h"
+#include "bufory.h"
+#include "leksyka_pliku.h"
 #include "stale_pliku.h"
 
 // The fallbacks of the token readers below: each reads its token from the stream's read
-// position one character at a time, through the buffer's own sgetc and sbumpc wherever the get
-// area ends, and sets the stream's state. Out of line, and given the stream alone, so that a
-// Czytnik never leaves the registers of the function that reads with it. Marked cold: a file as
-// the writer writes it reaches them only at the ends of the get area.
+// position one character at a time, through the buffer's own sgetc, sbumpc and pubseekoff, and
+// sets the stream's state. Out of line, and given the stream alone, so that a Czytnik never
+// leaves the registers of the function that reads with it. Marked cold: on a stream of the
+// framework's own a file as the writer writes it reaches them only at the ends of the get area
+// (po_znaku::Wywolania counts them, for the test that holds the comment to it).
 namespace po_znaku {
 [[gnu::cold]] int Znak(std::istream& plik_we);
 [[gnu::cold]] int Podglad(std::istream& plik_we);
-[[gnu::cold]] std::int16_t Etykieta(std::istream& plik_we, const char* etykieta);
+[[gnu::cold]] std::int16_t Etykieta(std::istream& plik_we, const char* etykieta, std::size_t dlugosc);
 [[gnu::cold]] void Tekst(std::istream& plik_we, char* tekst);
 [[gnu::cold]] std::int16_t Dziesietna(std::istream& plik_we);
 [[gnu::cold]] void Slowo(std::istream& plik_we, char* pole, int rozmiar);
 [[gnu::cold]] int Liczba(std::istream& plik_we, std::int16_t& liczba);
-// A label that did not match in the get area: the pobrane characters taken for it go back.
-[[gnu::cold]] std::int16_t Cofnij(std::istream& plik_we, std::streamsize pobrane);
+// How many times a fallback was called in this thread.
+long Wywolania();
 }  // namespace po_znaku
 
 // Reads the tokens of an object file from one input stream, for as long as it lives; every
-// reader of the framework reads through it, so each token is read in this one place. Points to
-// the stream without owning it; nothing else may read from the stream meanwhile. Not copyable.
+// reader of the framework reads through it, so each token is read in this one place, by the
+// rules of leksyka_pliku.h. Points to the stream without owning it; nothing else may read from
+// the stream meanwhile. Not copyable.
 //
-// Invariant: the characters from the buffer's read position up to biezacy have been taken but
-// not yet handed back to the buffer. They are handed back (gbump) before every fallback and
-// when the Czytnik goes, so that the buffer's position is then exactly what the readers took.
-//
-// Each reader has one fast path and one fallback. The fast path scans the get area in place
-// and takes what it scanned only when the whole token lies in the get area; otherwise nothing
-// has been taken, and the fallback reads the token from its start one character at a time.
+// On a stream joined to a buffer of the framework's own (Bufor_wejscia), each reader has one
+// fast path: it scans the get area in place and takes what it scanned when the token is decided
+// there (a label that does not match too: nothing is taken then); otherwise nothing has been
+// taken, and the reader's one fallback reads the token from its start one character at a time.
 // So a refill, the end of input and a failed read come exactly where a character-by-character
-// read meets them, and a token reads the same whatever part of the text the get area holds. A
-// label that does not match goes back with the buffer's seekoff; a buffer that cannot seek back
-// fails the stream.
+// read meets them, and a token reads the same whatever part of the text the get area holds. On
+// any other stream every token is read by its fallback. A label that does not match goes back
+// with the buffer's seekoff, which fails the stream on a buffer that cannot seek back.
+//
+// Invariant of the fast paths: the characters from the buffer's read position up to biezacy
+// have been taken but not yet handed back to the buffer. They are handed back (Przesun) before
+// every fallback and when the Czytnik goes, so that the buffer's position is then exactly what
+// the readers took.
 //
 // The stream's state is set as its unformatted input would set it: a reader that meets the end
 // of input sets eofbit (and failbit where it got nothing), and a reader called on a stream
 // that is not good sets failbit and takes nothing. The fast paths never change the state.
 // White space is that of the classic "C" locale whatever the stream's locale, and numbers are
 // plain decimals.
+//
+// Where the buffer has a record attached (Rejestr_tokenow: the check), every token read is
+// recorded with where it began and ended.
 class Czytnik {
  public:
   using Znaki = std::istream::traits_type;
-  static constexpr int max_tekst = Format_obiektow::max_tekst;
 
   explicit Czytnik(std::istream& _plik_we);
   ~Czytnik() { Oddaj(); }
@@ -70,17 +75,14 @@ class Czytnik {
   // White space, taken up to the next other character or the end of input.
   void Pomin_biale();
   // Copies into dokad up to ile of the characters from the read position on, without taking
-  // them: those the buffer holds at hand (at least one unless at the end of input). Returns how
-  // many it copied. For telling what stands where a token was expected.
+  // them: those the buffer holds at hand (none on a stream whose get area is not ours). Returns
+  // how many it copied.
   std::size_t Podejrzyj(char* dokad, std::size_t ile);
 
   // Label: takes one character unseen, then the text up to the next ">" (at most max_tekst
   // characters, or up to the end of input). Returns 1 and takes the ">" too when the text
-  // equals etykieta; otherwise returns 0 and goes back to where it began. dlugosc is
-  // Format_obiektow::Dlugosc_etykiety(etykieta).
-  std::int16_t Etykieta(const char* etykieta) {
-    return Etykieta(etykieta, Format_obiektow::Dlugosc_etykiety(etykieta));
-  }
+  // equals etykieta, of dlugosc characters; otherwise returns 0 with nothing taken.
+  std::int16_t Etykieta(const char* etykieta) { return Etykieta(etykieta, std::strlen(etykieta)); }
   std::int16_t Etykieta(const char* etykieta, std::size_t dlugosc);
 
   // Value text: the characters up to the next "<", which stays, at most max_tekst of them;
@@ -104,122 +106,52 @@ class Czytnik {
   int Liczba(std::int16_t& liczba);
 
  private:
-  // The end of the value text that begins at biezacy, when it ends inside the get area (at a
-  // "<" or after max_tekst characters); otherwise null.
-  const char* Koniec_tekstu() const;
+  // The fast path of Etykieta: 1 or 0 when decided in place (nothing taken for 0), -1 when the
+  // get area ends before the label is decided.
+  int Etykieta_w_miejscu(const char* etykieta, std::size_t dlugosc);
   // Runs a fallback with the read position handed to the buffer, and takes the get area again.
   template <class Czytaj_po_znaku>
   auto Przez_bufor(Czytaj_po_znaku czytaj);
+  // Records a token of the kind that began at od (an offset of the stream), up to where the
+  // read now stands.
+  void Zanotuj(Leksyka::Rodzaj rodzaj, long long od, const char* etykieta = nullptr, int wynik = 0) {
+    rejestr->Dodaj(rodzaj, od, Pozycja(), etykieta, wynik);
+  }
+  // The offset of the read position in the stream.
+  long long Pozycja() const { return bufor->Pozycja(biezacy); }
 
   void Oddaj();  // hands the read position to the buffer
   void Wez();    // takes the buffer's get area, and the stream's state
 
   std::istream& plik_we;
-  std::streambuf* bufor = nullptr;  // the stream's buffer, while the stream is good
-  char* poczatek = nullptr;         // the read position as the buffer knows it
-  char* biezacy = nullptr;          // the read position
-  char* koniec = nullptr;           // the end of the get area
-  bool dobry;                       // the stream is good
+  Bufor_wejscia* bufor = nullptr;  // the stream's buffer when it is ours and the stream good
+  Rejestr_tokenow* rejestr = nullptr;  // the buffer's, while it is ours
+  const char* poczatek = nullptr;  // the read position as the buffer knows it
+  const char* biezacy = nullptr;   // the read position
+  const char* koniec = nullptr;    // the end of the get area
+  bool dobry;                      // the stream is good
 };
-
-// White space of the classic "C" locale: the space and the characters from "\t" to "\r".
-// Every other character, each byte above 127 too, is not. znak is a character as int_type
-// gives it, or eof.
-inline bool Bialy(int znak) {
-  constexpr unsigned long long biale =
-      1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
-  return static_cast<unsigned>(znak) <= ' ' && (biale >> znak & 1) != 0;
-}
-inline bool Bialy(char znak) { return Bialy(Czytnik::Znaki::to_int_type(znak)); }
-
-// A decimal as the conversions read it: white space skipped, an optional sign, the digits up
-// to the first other character. A value that passes the 16-bit range stops growing there, so
-// that it is known to be outside it whatever digits follow.
-class Liczba_dziesietna {
- public:
-  // Reads it from znak on; dalej() takes the character at hand and gives the next one, eof at
-  // the end. Returns the first character after the digits, not taken.
-  template <class Dalej>
-  int Czytaj(int znak, Dalej dalej) {
-    while (!Czytnik::Znaki::eq_int_type(znak, Czytnik::Znaki::eof()) && Bialy(znak)) znak = dalej();
-    ujemna = znak == '-';
-    if (znak == '-' || znak == '+') znak = dalej();
-    for (; static_cast<unsigned>(znak - '0') < 10; znak = dalej()) {
-      cyfry = true;
-      if (wartosc <= granica) wartosc = wartosc * 10 + (znak - '0');
-    }
-    return znak;
-  }
-  // Whether a digit was read.
-  bool Cyfry() const { return cyfry; }
-  // 1 with the value when it lies in the 16-bit range (no digits: 0); otherwise 0.
-  bool Wynik(std::int16_t& liczba) const {
-    const long w = ujemna ? -wartosc : wartosc;
-    if (w < INT16_MIN || w > INT16_MAX) return false;
-    liczba = static_cast<std::int16_t>(w);
-    return true;
-  }
-
- private:
-  static constexpr long granica = -static_cast<long>(INT16_MIN);
-  long wartosc = 0;
-  bool ujemna = false;
-  bool cyfry = false;
-};
-
-namespace czytnik_szczegoly {
-// Whether the dlugosc characters at a and at b are equal. Labels are short: they are compared
-// with two loads of 2, 4 or 8 characters from each end, overlapping, which for a label length
-// known to the compiler leaves a few instructions and no call.
-inline bool Rowne(const char* a, const char* b, std::size_t dlugosc) {
-  const auto rowne = [&](auto slowo) {
-    decltype(slowo) xa, xb, ya, yb;
-    std::memcpy(&xa, a, sizeof slowo);
-    std::memcpy(&xb, b, sizeof slowo);
-    std::memcpy(&ya, a + dlugosc - sizeof slowo, sizeof slowo);
-    std::memcpy(&yb, b + dlugosc - sizeof slowo, sizeof slowo);
-    return ((xa ^ xb) | (ya ^ yb)) == 0;
-  };
-  if (dlugosc >= 8 && dlugosc <= 16) return rowne(std::uint64_t{});
-  if (dlugosc >= 4 && dlugosc < 8) return rowne(std::uint32_t{});
-  if (dlugosc >= 2 && dlugosc < 4) return rowne(std::uint16_t{});
-  if (dlugosc > 16 && dlugosc <= 24) return rowne(std::uint64_t{}) && Rowne(a + 8, b + 8, 8);
-  return std::memcmp(a, b, dlugosc) == 0;
-}
-
-// The get area of any stream buffer. Its members are protected; pointers to them taken through
-// this derived class apply to every std::streambuf.
-class Obszar : public std::streambuf {
- public:
-  static char* Biezacy(std::streambuf* bufor) { return (bufor->*&Obszar::gptr)(); }
-  static char* Koniec(std::streambuf* bufor) { return (bufor->*&Obszar::egptr)(); }
-  // Takes ile characters of the get area, which holds at least that many.
-  static void Przesun(std::streambuf* bufor, std::ptrdiff_t ile) {
-    for (; ile > INT_MAX; ile -= INT_MAX) (bufor->*&Obszar::gbump)(INT_MAX);
-    (bufor->*&Obszar::gbump)(static_cast<int>(ile));
-  }
-};
-}  // namespace czytnik_szczegoly
 
 inline Czytnik::Czytnik(std::istream& _plik_we) : plik_we(_plik_we), dobry(_plik_we.good()) {
-  if (dobry) {
-    bufor = plik_we.rdbuf();
-    poczatek = biezacy = czytnik_szczegoly::Obszar::Biezacy(bufor);
-    koniec = czytnik_szczegoly::Obszar::Koniec(bufor);
-  }
+  if (!dobry) return;
+  bufor = Bufor_wejscia::Strumienia(plik_we);
+  if (bufor == nullptr) return;
+  rejestr = bufor->Rejestr();
+  poczatek = biezacy = bufor->Odczyt();
+  koniec = bufor->Koniec_odczytu();
 }
 
 inline void Czytnik::Oddaj() {
-  if (biezacy != poczatek) czytnik_szczegoly::Obszar::Przesun(bufor, biezacy - poczatek);
+  if (biezacy != poczatek) bufor->Przesun(biezacy - poczatek);
   poczatek = biezacy;
 }
 
 inline void Czytnik::Wez() {
   // The fallbacks only ever make the state worse: a stream that was not good stays so.
   dobry = dobry && plik_we.good();
-  if (dobry) {
-    poczatek = biezacy = czytnik_szczegoly::Obszar::Biezacy(bufor);
-    koniec = czytnik_szczegoly::Obszar::Koniec(bufor);
+  if (dobry && bufor != nullptr) {
+    poczatek = biezacy = bufor->Odczyt();
+    koniec = bufor->Koniec_odczytu();
   }
 }
 
@@ -242,84 +174,91 @@ inline int Czytnik::Podglad() {
 }
 
 inline void Czytnik::Pomin_biale() {
-  for (int znak = Podglad(); !Znaki::eq_int_type(znak, Znaki::eof()) && Bialy(znak); znak = Podglad()) Znak();
+  for (int znak = Podglad(); !Znaki::eq_int_type(znak, Znaki::eof()) && Leksyka::Bialy(znak); znak = Podglad()) {
+    Znak();
+  }
 }
 
 inline std::size_t Czytnik::Podejrzyj(char* dokad, std::size_t ile) {
-  if (Znaki::eq_int_type(Podglad(), Znaki::eof()) || !dobry) return 0;
+  if (Znaki::eq_int_type(Podglad(), Znaki::eof()) || !dobry || bufor == nullptr) return 0;
   const std::size_t jest = std::min(ile, static_cast<std::size_t>(koniec - biezacy));
   std::memcpy(dokad, biezacy, jest);
   return jest;
 }
 
-inline std::int16_t Czytnik::Etykieta(const char* etykieta, std::size_t dlugosc) {
-  // In place when the label matches there: the character before it, its characters and the
-  // one after them lie in the get area, so that the match is decided there. A label of
-  // max_tekst characters or more, or one that holds a ">", is never decided here.
-  if (dobry && dlugosc != Format_obiektow::bez_dlugosci &&
-      koniec - biezacy > static_cast<std::ptrdiff_t>(dlugosc) + 1 &&
-      czytnik_szczegoly::Rowne(biezacy + 1, etykieta, dlugosc)) {
-    const bool zgodna = biezacy[dlugosc + 1] == '>';
-    biezacy += dlugosc + 2;
-    if (zgodna) return 1;
-    return Przez_bufor(
-        [&] { return po_znaku::Cofnij(plik_we, static_cast<std::streamsize>(dlugosc) + 2); });
-  }
-  return Przez_bufor([&] { return po_znaku::Etykieta(plik_we, etykieta); });
+inline int Czytnik::Etykieta_w_miejscu(const char* etykieta, std::size_t dlugosc) {
+  // A label that cannot be written never matches: its text is longer than a label's reader
+  // takes, or holds the ">" where that text ends.
+  if (!Leksyka::Etykieta_zapisywalna(etykieta, dlugosc)) return 0;
+  // The character taken unseen must be at hand, then the text is compared as it comes: the
+  // first character that differs decides (a ">" too, which ends a shorter text).
+  const std::ptrdiff_t jest = koniec - biezacy;
+  if (jest < 1) return -1;
+  const char* tekst = biezacy + 1;
+  const std::size_t zasieg = static_cast<std::size_t>(jest - 1);
+  if (std::memcmp(tekst, etykieta, std::min(dlugosc, zasieg)) != 0) return 0;
+  // The label's characters all equal: the character after them decides. A ">" closes a text of
+  // the label's length; a text of max_tekst characters ends there whatever follows, and that
+  // character is taken as its ">".
+  if (zasieg <= dlugosc) return -1;
+  if (dlugosc < static_cast<std::size_t>(Leksyka::max_tekst) && tekst[dlugosc] != Leksyka::zamkniecie) return 0;
+  biezacy = tekst + dlugosc + 1;
+  return 1;
 }
 
-inline const char* Czytnik::Koniec_tekstu() const {
-  const char* granica = biezacy + std::min<std::ptrdiff_t>(max_tekst, koniec - biezacy);
-  const char* znak = biezacy;
-  while (znak < granica && *znak != '<') ++znak;
-  return znak < granica || znak - biezacy == max_tekst ? znak : nullptr;
+inline std::int16_t Czytnik::Etykieta(const char* etykieta, std::size_t dlugosc) {
+  const long long od = rejestr != nullptr ? Pozycja() : 0;
+  int wynik = dobry && bufor != nullptr ? Etykieta_w_miejscu(etykieta, dlugosc) : -1;
+  if (wynik < 0) wynik = Przez_bufor([&] { return po_znaku::Etykieta(plik_we, etykieta, dlugosc); });
+  if (rejestr != nullptr) Zanotuj(Leksyka::Rodzaj::etykieta, od, etykieta, wynik);
+  return static_cast<std::int16_t>(wynik);
 }
 
 inline void Czytnik::Tekst(char* tekst) {
-  if (dobry) {
-    if (const char* k = Koniec_tekstu()) {
-      const std::size_t dlugosc = static_cast<std::size_t>(k - biezacy);
-      std::memcpy(tekst, biezacy, dlugosc);
-      tekst[dlugosc] = '\0';
-      if (dlugosc > 0 && tekst[dlugosc - 1] == '\n') tekst[dlugosc - 1] = '\0';
-      biezacy += dlugosc;
-      return;
-    }
+  const long long od = rejestr != nullptr ? Pozycja() : 0;
+  const char* k = dobry && bufor != nullptr ? Leksyka::Koniec_tekstu(biezacy, koniec) : nullptr;
+  if (k != nullptr) {
+    const std::size_t dlugosc = static_cast<std::size_t>(k - biezacy);
+    std::memcpy(tekst, biezacy, dlugosc);
+    tekst[dlugosc] = '\0';
+    if (dlugosc > 0 && tekst[dlugosc - 1] == Leksyka::koniec_wiersza) tekst[dlugosc - 1] = '\0';
+    biezacy = k;
+  } else {
+    Przez_bufor([&] {
+      po_znaku::Tekst(plik_we, tekst);
+      return 0;
+    });
   }
-  Przez_bufor([&] {
-    po_znaku::Tekst(plik_we, tekst);
-    return 0;
-  });
+  if (rejestr != nullptr) Zanotuj(Leksyka::Rodzaj::tekst, od);
 }
 
 inline void Czytnik::Pomin_tekst() {
-  if (dobry) {
-    if (const char* k = Koniec_tekstu()) {
-      biezacy += k - biezacy;
-      return;
-    }
+  const char* k = dobry && bufor != nullptr && rejestr == nullptr ? Leksyka::Koniec_tekstu(biezacy, koniec) : nullptr;
+  if (k != nullptr) {
+    biezacy = k;
+    return;
   }
-  char tekst[max_tekst + 1];
+  char tekst[Leksyka::max_tekst + 1];
   Tekst(tekst);
 }
 
 inline std::int16_t Czytnik::Dziesietna() {
-  if (dobry) {
-    // In one pass: the conversion reads the head of the text, and the rest is only searched
-    // for its end.
-    const char* granica = biezacy + std::min<std::ptrdiff_t>(max_tekst, koniec - biezacy);
+  const long long od = rejestr != nullptr ? Pozycja() : 0;
+  std::int16_t wynik = 0;
+  const char* k = dobry && bufor != nullptr ? Leksyka::Koniec_tekstu(biezacy, koniec) : nullptr;
+  if (k != nullptr) {
+    // The conversion reads the head of the text, which ends at k.
     const char* znak = biezacy;
-    const auto dalej = [&] { return ++znak < granica ? Znaki::to_int_type(*znak) : Znaki::eof(); };
-    Liczba_dziesietna liczba;
-    liczba.Czytaj(znak < granica ? Znaki::to_int_type(*znak) : Znaki::eof(), dalej);
-    while (znak < granica && *znak != '<') ++znak;
-    if (znak < granica || znak - biezacy == max_tekst) {
-      biezacy += znak - biezacy;
-      std::int16_t wynik = 0;
-      return liczba.Wynik(wynik) ? wynik : std::int16_t{-1};
-    }
+    const auto dalej = [&] { return ++znak < k ? Znaki::to_int_type(*znak) : Znaki::eof(); };
+    Leksyka::Liczba_dziesietna liczba;
+    liczba.Czytaj(znak < k ? Znaki::to_int_type(*znak) : Znaki::eof(), dalej);
+    biezacy = k;
+    if (!liczba.Wynik(wynik)) wynik = -1;
+  } else {
+    wynik = Przez_bufor([this] { return po_znaku::Dziesietna(plik_we); });
   }
-  return Przez_bufor([this] { return po_znaku::Dziesietna(plik_we); });
+  if (rejestr != nullptr) Zanotuj(Leksyka::Rodzaj::dziesietna, od, nullptr, wynik);
+  return wynik;
 }
 
 inline std::int16_t Czytnik::ID() {
@@ -327,40 +266,51 @@ inline std::int16_t Czytnik::ID() {
 }
 
 inline void Czytnik::Slowo(char* pole, int rozmiar) {
-  if (dobry && rozmiar > 0) {
+  const long long od = rejestr != nullptr ? Pozycja() : 0;
+  bool w_miejscu = false;
+  if (dobry && bufor != nullptr && rozmiar > 0) {
     // In place when the word ends inside the get area, at the white space after it.
-    char* znak = biezacy;
-    while (znak < koniec && Bialy(*znak)) ++znak;
+    const char* znak = biezacy;
+    while (znak < koniec && Leksyka::Bialy(*znak)) ++znak;
     const char* slowo = znak;
-    while (znak < koniec && !Bialy(*znak)) ++znak;
+    while (znak < koniec && !Leksyka::Bialy(*znak)) ++znak;
     if (znak < koniec) {
       const std::size_t dlugosc = std::min<std::size_t>(static_cast<std::size_t>(znak - slowo),
                                                         static_cast<std::size_t>(rozmiar - 1));
       std::memcpy(pole, slowo, dlugosc);
       pole[dlugosc] = '\0';
       biezacy = znak;
-      return;
+      w_miejscu = true;
     }
   }
-  Przez_bufor([&] {
-    po_znaku::Slowo(plik_we, pole, rozmiar);
-    return 0;
-  });
+  if (!w_miejscu) {
+    Przez_bufor([&] {
+      po_znaku::Slowo(plik_we, pole, rozmiar);
+      return 0;
+    });
+  }
+  if (rejestr != nullptr) Zanotuj(Leksyka::Rodzaj::slowo, od);
 }
 
 inline int Czytnik::Liczba(std::int16_t& liczba) {
   if (!dobry) return 0;
-  // In place when the number ends inside the get area, at the character after its digits.
-  char* znak = biezacy;
-  const auto dalej = [&] { return ++znak < koniec ? Znaki::to_int_type(*znak) : Znaki::eof(); };
-  Liczba_dziesietna przeczytana;
-  przeczytana.Czytaj(znak < koniec ? Znaki::to_int_type(*znak) : Znaki::eof(), dalej);
-  if (znak < koniec) {
-    biezacy = znak;
-    // Without digits nothing is read, and reading goes on from where the attempt stopped.
-    return przeczytana.Cyfry() && przeczytana.Wynik(liczba);
+  const long long od = rejestr != nullptr ? Pozycja() : 0;
+  int wynik = -1;
+  if (bufor != nullptr) {
+    // In place when the number ends inside the get area, at the character after its digits.
+    const char* znak = biezacy;
+    const auto dalej = [&] { return ++znak < koniec ? Znaki::to_int_type(*znak) : Znaki::eof(); };
+    Leksyka::Liczba_dziesietna przeczytana;
+    przeczytana.Czytaj(znak < koniec ? Znaki::to_int_type(*znak) : Znaki::eof(), dalej);
+    if (znak < koniec) {
+      biezacy = znak;
+      // Without digits nothing is read, and reading goes on from where the attempt stopped.
+      wynik = przeczytana.Cyfry() && przeczytana.Wynik(liczba);
+    }
   }
-  return Przez_bufor([&] { return po_znaku::Liczba(plik_we, liczba); });
+  if (wynik < 0) wynik = Przez_bufor([&] { return po_znaku::Liczba(plik_we, liczba); });
+  if (rejestr != nullptr) Zanotuj(Leksyka::Rodzaj::liczba, od, nullptr, wynik);
+  return wynik;
 }
 
 #endif

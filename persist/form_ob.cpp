@@ -1,7 +1,6 @@
 // Token primitives of the object file and the base template operations.
 #include "form_ob.h"
 
-#include <charconv>
 #include <istream>
 #include <memory>
 #include <new>
@@ -9,95 +8,57 @@
 
 #include "bufory.h"
 #include "czytnik.h"
+#include "leksyka_pliku.h"
 
 namespace {
 
-// The put area of any stream buffer, as sputn would fill it when it has room. Its members are
-// protected; pointers to them taken through this derived class apply to every std::streambuf.
-class Obszar_zapisu : public std::streambuf {
- public:
-  // Where dlugosc bytes would go in the put area, or null when it has less room.
-  static char* Miejsce(std::streambuf* bufor, std::size_t dlugosc) {
-    char* miejsce = (bufor->*&Obszar_zapisu::pptr)();
-    if (static_cast<std::size_t>((bufor->*&Obszar_zapisu::epptr)() - miejsce) < dlugosc) return nullptr;
-    return miejsce;
-  }
-  // The put area takes the dlugosc bytes just put at its Miejsce.
-  static void Zajmij(std::streambuf* bufor, std::size_t dlugosc) {
-    (bufor->*&Obszar_zapisu::pbump)(static_cast<int>(dlugosc));
-  }
-};
+// The writers hand each line, or token, on in one piece. On a stream of the framework's own
+// (Bufor_kontrolny) it goes to the buffer's put area through the buffer's own funnel; on any
+// other stream, and on one that is not good, through ostream::write and flush, whose sentry and
+// state handling are the stream's own.
 
-// The writers hand their bytes to the stream's own buffer as ostream::write and flush would,
-// each token in one piece and without the sentry those build for every piece: a stream that is
-// not good takes nothing and is marked failed, a buffer that takes fewer bytes, or whose sync
-// fails, marks it bad; a tied stream is flushed first and a unit-buffered one synced after.
-// The effect on the stream and its buffer is theirs, byte for byte.
-
-// The stream's buffer, when the stream may be written; otherwise null, and the stream failed.
-// A tied stream is flushed first.
-std::streambuf* Przed_zapisem(std::ostream& plik_wy) {
-  std::streambuf* bufor = plik_wy.rdbuf();
-  if (!plik_wy.good() || bufor == nullptr) {
-    plik_wy.setstate(std::ios::failbit);
+// The framework's buffer that plik_wy writes to, when the funnel may take the bytes as write
+// and flush would: the stream good, neither tied nor unit-buffered. Otherwise null.
+Bufor_kontrolny* Lejek(std::ostream& plik_wy) {
+  Bufor_kontrolny* bufor = Bufor_kontrolny::Strumienia(plik_wy);
+  if (bufor == nullptr || !plik_wy.good() || plik_wy.tie() != nullptr || (plik_wy.flags() & std::ios::unitbuf)) {
     return nullptr;
   }
-  if (plik_wy.tie() != nullptr) plik_wy.tie()->flush();
   return bufor;
 }
 
-// The flush of a line end, or of a unit-buffered stream, after a write.
-void Zakoncz(std::ostream& plik_wy, std::streambuf* bufor, bool oproznij) {
-  if ((oproznij || (plik_wy.flags() & std::ios::unitbuf)) && bufor->pubsync() == -1) {
-    plik_wy.setstate(std::ios::badbit);
-  }
-}
-
-// The bytes handed to the buffer whole, or the stream marked bad; then Zakoncz. A token never
-// comes near INT_MAX bytes.
-void Wydaj(std::ostream& plik_wy, std::streambuf* bufor, const char* tekst, std::size_t dlugosc,
-           bool oproznij) {
-  if (bufor->sputn(tekst, static_cast<std::streamsize>(dlugosc)) != static_cast<std::streamsize>(dlugosc)) {
-    plik_wy.setstate(std::ios::badbit);
-    return;
-  }
-  Zakoncz(plik_wy, bufor, oproznij);
-}
-
+// dlugosc bytes of tekst, then the flush of a line end when oproznij is set.
 void Wypisz(std::ostream& plik_wy, const char* tekst, std::size_t dlugosc, bool oproznij = false) {
-  std::streambuf* bufor = Przed_zapisem(plik_wy);
-  if (bufor == nullptr) return;
-  // Where the put area has room the bytes go there at once, as sputn would put them.
-  char* miejsce = dlugosc > 0 ? Obszar_zapisu::Miejsce(bufor, dlugosc) : nullptr;
-  if (miejsce == nullptr) {
-    Wydaj(plik_wy, bufor, tekst, dlugosc, oproznij);
+  if (Bufor_kontrolny* bufor = Lejek(plik_wy)) {
+    if (!bufor->Wpisz(tekst, dlugosc, oproznij)) plik_wy.setstate(std::ios::badbit);
     return;
   }
-  std::memcpy(miejsce, tekst, dlugosc);
-  Obszar_zapisu::Zajmij(bufor, dlugosc);
-  Zakoncz(plik_wy, bufor, oproznij);
+  plik_wy.write(tekst, static_cast<std::streamsize>(dlugosc));
+  if (oproznij) plik_wy.flush();
 }
 
-// A token of at most najwiecej bytes that zloz puts together (given where to put it, it
-// returns its end), written as Wypisz writes one: put together straight in the put area when
-// that has room for najwiecej bytes, otherwise in a buffer of its own and handed on.
+// A line of at most najwiecej bytes that zloz puts together (given where to put it, it returns
+// its end), then its flush: put together straight in the put area of the framework's buffer
+// when that has room, otherwise in a buffer of its own and handed on as Wypisz hands it on.
 template <std::size_t najwiecej, typename Zloz>
 void Wypisz_zlozony(std::ostream& plik_wy, bool oproznij, Zloz zloz) {
-  std::streambuf* bufor = Przed_zapisem(plik_wy);
-  if (bufor == nullptr) return;
-  char* miejsce = Obszar_zapisu::Miejsce(bufor, najwiecej);
-  if (miejsce == nullptr) {
-    char wiersz[najwiecej];
-    Wydaj(plik_wy, bufor, wiersz, static_cast<std::size_t>(zloz(wiersz) - wiersz), oproznij);
+  Bufor_kontrolny* bufor = Lejek(plik_wy);
+  if (char* miejsce = bufor != nullptr ? bufor->Miejsce(najwiecej) : nullptr) {
+    if (!bufor->Zajmij(static_cast<std::size_t>(zloz(miejsce) - miejsce), oproznij)) {
+      plik_wy.setstate(std::ios::badbit);
+    }
     return;
   }
-  Obszar_zapisu::Zajmij(bufor, static_cast<std::size_t>(zloz(miejsce) - miejsce));
-  Zakoncz(plik_wy, bufor, oproznij);
+  char wiersz[najwiecej];
+  Wypisz(plik_wy, wiersz, static_cast<std::size_t>(zloz(wiersz) - wiersz), oproznij);
 }
+
+// The longest line of a label, and of a label and a value: its "<" and ">", then what follows.
+constexpr std::size_t max_etykiety_w_wierszu = Leksyka::max_etykiety + 2;
 
 // tekst and a line end, in one piece, then the flush that ends every line.
 void Wypisz_wiersz(std::ostream& plik_wy, const char* tekst, std::size_t dlugosc) {
-  constexpr std::size_t najwiecej = Format_obiektow::max_tekst + 1;
+  constexpr std::size_t najwiecej = Leksyka::max_tekst + 1;
   if (dlugosc >= najwiecej) {
     Wypisz(plik_wy, tekst, dlugosc);
     Wypisz(plik_wy, "\n", 1, true);
@@ -105,7 +66,7 @@ void Wypisz_wiersz(std::ostream& plik_wy, const char* tekst, std::size_t dlugosc
   }
   Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
     if (dlugosc > 0) std::memcpy(wiersz, tekst, dlugosc);  // tekst may be null when empty
-    wiersz[dlugosc] = '\n';
+    wiersz[dlugosc] = Leksyka::koniec_wiersza;
     return wiersz + dlugosc + 1;
   });
 }
@@ -158,32 +119,23 @@ void Format_obiektow::Nadaj_obiekt(void*) {}
 
 namespace {
 
-// The length of a label a match reads back, or -1 for one it does not: the match takes at most
-// max_tekst characters, up to the first ">".
+// The length of a label its reader gives back, or -1 for one it does not (see Leksyka).
 long Dlugosc_zapisywalnej_etykiety(const char* etykieta) {
   if (etykieta == nullptr) return -1;
   const std::size_t dlugosc = std::strlen(etykieta);
-  if (dlugosc > static_cast<std::size_t>(Format_obiektow::max_tekst) ||
-      std::memchr(etykieta, '>', dlugosc) != nullptr) {
-    return -1;
-  }
-  return static_cast<long>(dlugosc);
+  return Leksyka::Etykieta_zapisywalna(etykieta, dlugosc) ? static_cast<long>(dlugosc) : -1;
 }
 
-// The length of a value text Odtworz_nazwe reads back, or -1 for one it does not: it takes at
-// most max_tekst characters, up to the first "<", and drops one line end, so the text with its
-// line end must fit, and hold no "<". A null text is an empty one.
+// The length of a value text its reader gives back, or -1 for one it does not (see Leksyka).
+// A null text is an empty one.
 long Dlugosc_zapisywalnej_nazwy(const char* nazwa) {
-  const std::size_t dlugosc = nazwa != nullptr ? std::strlen(nazwa) : 0;
-  if (dlugosc >= static_cast<std::size_t>(Format_obiektow::max_tekst) ||
-      (nazwa != nullptr && std::memchr(nazwa, '<', dlugosc) != nullptr)) {
-    return -1;
-  }
-  return static_cast<long>(dlugosc);
+  if (nazwa == nullptr) return 0;
+  const std::size_t dlugosc = std::strlen(nazwa);
+  return Leksyka::Tekst_zapisywalny(nazwa, dlugosc) ? static_cast<long>(dlugosc) : -1;
 }
 
 // The length of a label to be written to plik_wy, as Dlugosc_zapisywalnej_etykiety gives it;
-// for a label a match does not read back, -1, and the write refused.
+// for a label its reader does not give back, -1, and the write refused, saying why.
 long Dlugosc_etykiety_do_zapisu(std::ostream& plik_wy, const char* etykieta) {
   const long dlugosc = Dlugosc_zapisywalnej_etykiety(etykieta);
   if (dlugosc >= 0) return dlugosc;
@@ -193,9 +145,9 @@ long Dlugosc_etykiety_do_zapisu(std::ostream& plik_wy, const char* etykieta) {
   } else {
     const std::size_t znaki = std::strlen(etykieta);
     Odmow_zapisu(plik_wy,
-                 std::memchr(etykieta, '>', znaki) != nullptr ? Odmowa::etykieta_z_zamknieciem
-                                                             : Odmowa::etykieta_za_dluga,
-                 etykieta, znaki, Format_obiektow::max_tekst);
+                 std::memchr(etykieta, Leksyka::zamkniecie, znaki) != nullptr ? Odmowa::etykieta_z_zamknieciem
+                                                                             : Odmowa::etykieta_za_dluga,
+                 etykieta, znaki, Leksyka::max_etykiety);
   }
   return -1;
 }
@@ -204,9 +156,9 @@ long Dlugosc_etykiety_do_zapisu(std::ostream& plik_wy, const char* etykieta) {
 void Odmow_nazwy(std::ostream& plik_wy, const char* nazwa) {
   const std::size_t dlugosc = std::strlen(nazwa);
   Odmow_zapisu(plik_wy,
-               std::memchr(nazwa, '<', dlugosc) != nullptr ? Bufor_kontrolny::Odmowa::tekst_ze_znacznikiem
-                                                          : Bufor_kontrolny::Odmowa::tekst_za_dlugi,
-               nazwa, dlugosc, Format_obiektow::max_tekst - 1);
+               std::memchr(nazwa, Leksyka::otwarcie, dlugosc) != nullptr ? Bufor_kontrolny::Odmowa::tekst_ze_znacznikiem
+                                                                       : Bufor_kontrolny::Odmowa::tekst_za_dlugi,
+               nazwa, dlugosc, Leksyka::max_zapisu_tekstu);
 }
 
 // Whether obiekt_ID may be written to plik_wy: where its links are checked, a link must name
@@ -220,10 +172,10 @@ bool ID_do_zapisu(std::ostream& plik_wy, std::int16_t obiekt_ID) {
 
 // "<", the label of dlugosc characters and ">", put at gdzie; returns their end.
 char* Wstaw_etykiete(char* gdzie, const char* etykieta, long dlugosc) {
-  *gdzie++ = '<';
+  *gdzie++ = Leksyka::otwarcie;
   std::memcpy(gdzie, etykieta, static_cast<std::size_t>(dlugosc));
   gdzie += dlugosc;
-  *gdzie++ = '>';
+  *gdzie++ = Leksyka::zamkniecie;
   return gdzie;
 }
 
@@ -232,8 +184,8 @@ char* Wstaw_etykiete(char* gdzie, const char* etykieta, long dlugosc) {
 void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etykieta) {
   const long dlugosc = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
   if (dlugosc < 0) return;
-  Wypisz_zlozony<max_tekst + 2>(plik_wy, false,
-                                [&](char* tekst) { return Wstaw_etykiete(tekst, etykieta, dlugosc); });
+  Wypisz_zlozony<max_etykiety_w_wierszu>(plik_wy, false,
+                                         [&](char* tekst) { return Wstaw_etykiete(tekst, etykieta, dlugosc); });
 }
 
 void Format_obiektow::Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa) {
@@ -255,11 +207,11 @@ void Format_obiektow::Zachowaj_naglowek(std::ostream& plik_wy, const char* etyki
     return;
   }
   // The whole line in one piece: "<", the label, ">", the text and its line end.
-  Wypisz_zlozony<2 * max_tekst + 2>(plik_wy, true, [&](char* wiersz) {
+  Wypisz_zlozony<max_etykiety_w_wierszu + Leksyka::max_zapisu_tekstu + 1>(plik_wy, true, [&](char* wiersz) {
     char* koniec = Wstaw_etykiete(wiersz, etykieta, etykiety);
     if (nazwy > 0) std::memcpy(koniec, nazwa, static_cast<std::size_t>(nazwy));  // null when empty
     koniec += nazwy;
-    *koniec++ = '\n';
+    *koniec++ = Leksyka::koniec_wiersza;
     return koniec;
   });
 }
@@ -268,12 +220,10 @@ void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const ch
                                                  std::int16_t liczba) {
   const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
   if (etykiety < 0) return;
-  // "<", the label, ">", the decimal (at most 6 characters) and the line end, in one piece.
-  constexpr std::size_t najwiecej = max_tekst + 10;
-  Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
-    char* koniec = Wstaw_etykiete(wiersz, etykieta, etykiety);
-    koniec = std::to_chars(koniec, wiersz + najwiecej - 1, liczba).ptr;
-    *koniec++ = '\n';
+  // "<", the label, ">", the decimal and the line end, in one piece.
+  Wypisz_zlozony<max_etykiety_w_wierszu + Leksyka::max_liczby + 1>(plik_wy, true, [&](char* wiersz) {
+    char* koniec = Leksyka::Zapisz_liczbe(Wstaw_etykiete(wiersz, etykieta, etykiety), liczba);
+    *koniec++ = Leksyka::koniec_wiersza;
     return koniec;
   });
 }
@@ -282,14 +232,12 @@ void Format_obiektow::Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* 
                                              std::int16_t obiekt_ID) {
   const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
   if (etykiety < 0 || !ID_do_zapisu(plik_wy, obiekt_ID)) return;
-  // The two labels, the decimal (at most 6 characters) and the line end, in one piece.
+  // The two labels, the decimal and the line end, in one piece.
   constexpr long id = sizeof Etykieta::Id - 1;
-  constexpr std::size_t najwiecej = max_tekst + id + 12;
-  Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
-    char* koniec = Wstaw_etykiete(wiersz, etykieta, etykiety);
-    koniec = Wstaw_etykiete(koniec, Etykieta::Id, id);
-    koniec = std::to_chars(koniec, wiersz + najwiecej - 1, obiekt_ID).ptr;
-    *koniec++ = '\n';
+  Wypisz_zlozony<max_etykiety_w_wierszu + id + 2 + Leksyka::max_liczby + 1>(plik_wy, true, [&](char* wiersz) {
+    char* koniec = Wstaw_etykiete(Wstaw_etykiete(wiersz, etykieta, etykiety), Etykieta::Id, id);
+    koniec = Leksyka::Zapisz_liczbe(koniec, obiekt_ID);
+    *koniec++ = Leksyka::koniec_wiersza;
     return koniec;
   });
 }
@@ -309,9 +257,9 @@ void Format_obiektow::Zachowaj_koniec_def(std::ostream& plik_wy) {
 void Format_obiektow::Zachowaj_wiersz_etykiety(std::ostream& plik_wy, const char* etykieta) {
   const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
   if (etykiety < 0) return;
-  Wypisz_zlozony<max_tekst + 3>(plik_wy, true, [&](char* wiersz) {
+  Wypisz_zlozony<max_etykiety_w_wierszu + 1>(plik_wy, true, [&](char* wiersz) {
     char* koniec = Wstaw_etykiete(wiersz, etykieta, etykiety);
-    *koniec++ = '\n';
+    *koniec++ = Leksyka::koniec_wiersza;
     return koniec;
   });
 }
@@ -380,7 +328,7 @@ std::int16_t Format_obiektow::Na_liczbe(const char* tekst) {
   const auto znak = [&tekst] {
     return *tekst != '\0' ? Czytnik::Znaki::to_int_type(*tekst) : Czytnik::Znaki::eof();
   };
-  Liczba_dziesietna liczba;
+  Leksyka::Liczba_dziesietna liczba;
   liczba.Czytaj(znak(), [&] {
     ++tekst;
     return znak();
@@ -423,23 +371,24 @@ std::unique_ptr<char[]> Format_obiektow::Odtworz_naglowek(std::istream& plik_we,
 }
 
 void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int16_t liczba) {
-  // The marker, the decimal (at most 6 characters) and the line end, in one piece.
-  constexpr std::size_t najwiecej = 8;
-  Wypisz_zlozony<najwiecej>(plik_wy, true, [&](char* wiersz) {
-    wiersz[0] = '<';
-    char* koniec = std::to_chars(wiersz + 1, wiersz + najwiecej - 1, liczba).ptr;
-    *koniec++ = '\n';
+  // The marker, the decimal and the line end, in one piece.
+  Wypisz_zlozony<1 + Leksyka::max_liczby + 1>(plik_wy, true, [&](char* wiersz) {
+    wiersz[0] = Leksyka::otwarcie;
+    char* koniec = Leksyka::Zapisz_liczbe(wiersz + 1, liczba);
+    *koniec++ = Leksyka::koniec_wiersza;
     return koniec;
   });
 }
 
-void Format_obiektow::Zachowaj_znacznik_atrybutow(std::ostream& plik_wy) { Wypisz(plik_wy, "<", 1); }
+void Format_obiektow::Zachowaj_znacznik_atrybutow(std::ostream& plik_wy) {
+  Wypisz(plik_wy, &Leksyka::otwarcie, 1);
+}
 
 void Format_obiektow::Odmow_slowa(std::ostream& plik_wy, const char* slowo, int rozmiar) {
   using Odmowa = Bufor_kontrolny::Odmowa;
   const std::size_t znaki = slowo != nullptr ? std::strlen(slowo) : 0;
   bool biale = false;
-  for (std::size_t i = 0; i < znaki; ++i) biale = biale || Bialy(slowo[i]);
+  for (std::size_t i = 0; i < znaki; ++i) biale = biale || Leksyka::Bialy(slowo[i]);
   Odmow_zapisu(plik_wy,
                znaki == 0 ? Odmowa::slowo_puste : biale ? Odmowa::slowo_z_bialym : Odmowa::slowo_za_dlugie,
                slowo, znaki, rozmiar - 1);
@@ -449,7 +398,7 @@ int Format_obiektow::Dlugosc_slowa(const char* slowo, int rozmiar) {
   if (slowo == nullptr) return -1;
   int dlugosc = 0;
   for (; slowo[dlugosc] != '\0'; ++dlugosc) {
-    if (dlugosc >= rozmiar - 1 || Bialy(slowo[dlugosc])) return -1;
+    if (dlugosc >= rozmiar - 1 || Leksyka::Bialy(slowo[dlugosc])) return -1;
   }
   return dlugosc > 0 ? dlugosc : -1;
 }

@@ -10,7 +10,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "stale_pliku.h"  // the label texts and class names
+#include "leksyka_pliku.h"  // the rules of the file's tokens
+#include "stale_pliku.h"    // the label texts and class names
 
 class Tablica_obiektow;
 
@@ -42,20 +43,9 @@ constexpr bool Szesnastobitowa =
 // written and read as plain decimals, and white space is that of the classic "C" locale.
 class Format_obiektow {
  public:
-  // Longest label or value text that is read in one piece; the rest stays in the stream.
-  static constexpr int max_tekst = 79;
-  // What a label reader is told of its label beside the text: its length when a match can be
-  // decided on its characters alone (shorter than max_tekst, with no ">"), otherwise
-  // bez_dlugosci. Inline, so that for a label known where a reader is called this is known to
-  // the compiler, and the reader neither measures nor searches the label.
-  static constexpr std::size_t bez_dlugosci = static_cast<std::size_t>(-1);
-  static std::size_t Dlugosc_etykiety(const char* etykieta) {
-    const std::size_t dlugosc = std::strlen(etykieta);
-    return dlugosc < static_cast<std::size_t>(max_tekst) &&
-                   std::memchr(etykieta, '>', dlugosc) == nullptr
-               ? dlugosc
-               : bez_dlugosci;
-  }
+  // Longest label or value text that is read in one piece; the rest stays in the stream (the
+  // rules of every token are in leksyka_pliku.h).
+  static constexpr int max_tekst = Leksyka::max_tekst;
 
   Format_obiektow() = default;
   virtual ~Format_obiektow();
@@ -117,7 +107,7 @@ class Format_obiektow {
   // ">". Returns 1 and takes the ">" when they equal etykieta; otherwise returns 0 with the
   // read position where it was (on a stream that cannot seek back, the stream fails instead).
   static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta) {
-    return Odtworz_etykiete(plik_we, etykieta, Dlugosc_etykiety(etykieta));
+    return Odtworz_etykiete(plik_we, etykieta, std::strlen(etykieta));
   }
   // Value text: up to max_tekst characters before the next "<", without a final newline. The
   // text belongs to the caller. When memory is short: null, and the stream is marked bad.
@@ -180,7 +170,7 @@ class Format_obiektow {
   // and a line end. Read back: the label, whether it matches or not, then one character.
   static void Zachowaj_wiersz_etykiety(std::ostream& plik_wy, const char* etykieta);
   static void Odtworz_wiersz_etykiety(std::istream& plik_we, const char* etykieta) {
-    Odtworz_wiersz_etykiety(plik_we, etykieta, Dlugosc_etykiety(etykieta));
+    Odtworz_wiersz_etykiety(plik_we, etykieta, std::strlen(etykieta));
   }
   static void Odtworz_wiersz_etykiety(std::istream& plik_we, const char* etykieta,
                                       std::size_t dlugosc);
@@ -204,7 +194,7 @@ class Format_obiektow {
   // unchanged.
   static int Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta,
                                    std::int16_t& obiekt_ID) {
-    return Odtworz_etykiete_i_ID(plik_we, etykieta, Dlugosc_etykiety(etykieta), obiekt_ID);
+    return Odtworz_etykiete_i_ID(plik_we, etykieta, std::strlen(etykieta), obiekt_ID);
   }
   // An attribute section of ile words: the attribute marker, not looked at; each word into its
   // field of pola, as Odtworz_slowo puts it (at most rozmiar - 1 characters); the line end.
@@ -223,7 +213,8 @@ class Format_obiektow {
   // A value text read as a decimal, as Na_liczbe converts it.
   static std::int16_t Odtworz_dziesietna(std::istream& plik_we);
 
-  // The label readers above, told the label's length (Dlugosc_etykiety) beside it.
+  // The label readers above, told the label's length beside it (inline, so that for a label
+  // known where a reader is called the compiler knows it, and the reader measures nothing).
   static std::int16_t Odtworz_etykiete(std::istream& plik_we, const char* etykieta,
                                        std::size_t dlugosc);
   static int Odtworz_etykiete_i_ID(std::istream& plik_we, const char* etykieta, std::size_t dlugosc,

@@ -176,7 +176,7 @@ void Format_tablicy_obiektow::Odtworz(std::istream& plik_we, Tablica_obiektow* _
     // One read position for the whole section. The class name is not compared: the table
     // section always comes first.
     Czytnik czytnik(plik_we);
-    const bool biale = Bialy(czytnik.Podglad());
+    const bool biale = Leksyka::Bialy(czytnik.Podglad());
     czytnik.Pomin_biale();
     if (Czytnik::Znaki::eq_int_type(czytnik.Podglad(), Czytnik::Znaki::eof())) {
       brak.Pusty(biale);

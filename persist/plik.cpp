@@ -83,10 +83,10 @@ Bufor_odczytu::int_type Bufor_odczytu::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   if (blad != 0 || fd < 0 || dane == nullptr) return traits_type::eof();
   // Keep the tail of what was read, so that a seek back over it stays inside the buffer.
-  const long long koniec = poczatek + (egptr() - eback());
+  const long long koniec = poczatek_obszaru + (egptr() - eback());
   const int zostaw = static_cast<int>(egptr() - eback() < zachowane ? egptr() - eback() : zachowane);
   std::memmove(dane, egptr() - zostaw, static_cast<std::size_t>(zostaw));
-  poczatek = koniec - zostaw;
+  poczatek_obszaru = koniec - zostaw;
   ssize_t przeczytane;
   do {
     przeczytane = read(fd, dane + zostaw, rozmiar - static_cast<std::size_t>(zostaw));
@@ -97,31 +97,21 @@ Bufor_odczytu::int_type Bufor_odczytu::underflow() {
   return nowe > 0 ? traits_type::to_int_type(*gptr()) : traits_type::eof();
 }
 
-std::streamsize Bufor_odczytu::xsgetn(char* dokad, std::streamsize ile) {
-  // The scanner asks for a label's few characters at a time: served from the buffer at once.
-  if (egptr() - gptr() >= ile) {
-    std::memcpy(dokad, gptr(), static_cast<std::size_t>(ile));
-    gbump(static_cast<int>(ile));
-    return ile;
-  }
-  return std::streambuf::xsgetn(dokad, ile);
-}
-
 Bufor_odczytu::pos_type Bufor_odczytu::seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek,
                                               std::ios_base::openmode tryb) {
   if (kierunek == std::ios_base::beg) return seekpos(pos_type(przesuniecie), tryb);
   if (kierunek != std::ios_base::cur) return pos_type(off_type(-1));
-  const long long biezaca = poczatek + (gptr() - eback());
+  const long long biezaca = poczatek_obszaru + (gptr() - eback());
   if (przesuniecie == 0) return pos_type(biezaca);  // where reading stands: nothing moves
   return seekpos(pos_type(biezaca + przesuniecie), tryb);
 }
 
 Bufor_odczytu::pos_type Bufor_odczytu::seekpos(pos_type pozycja, std::ios_base::openmode tryb) {
   const long long cel = static_cast<long long>(off_type(pozycja));
-  if (!(tryb & std::ios_base::in) || cel < poczatek || cel > poczatek + (egptr() - eback())) {
+  if (!(tryb & std::ios_base::in) || cel < poczatek_obszaru || cel > poczatek_obszaru + (egptr() - eback())) {
     return pos_type(off_type(-1));
   }
-  setg(dane, dane + (cel - poczatek), egptr());
+  setg(dane, dane + (cel - poczatek_obszaru), egptr());
   return pozycja;
 }
 
@@ -374,6 +364,7 @@ int Plik_zastepczy::Zatwierdz() {
 
 Plik_do_odczytu::Plik_do_odczytu(const char* nazwa) : strumien(&bufor) {
   strumien.imbue(std::locale::classic());
+  bufor.Przypisz(strumien);
   // O_NONBLOCK: the open of a FIFO would otherwise wait for a writer, for ever. Nothing but a
   // regular file is read, and a regular file reads the same with the flag or without it.
   fd = nazwa != nullptr ? open(nazwa, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;

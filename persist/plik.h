@@ -12,6 +12,7 @@
 #include <signal.h>
 
 #include "bufory.h"
+#include "leksyka_pliku.h"
 
 // Stream buffer that writes to a file descriptor, which it does not own. A flush hands the
 // bytes to the system at once. After the first failed write every later one fails too, and
@@ -39,8 +40,9 @@ class Bufor_zapisu : public Bufor_kontrolny {
 // bytes read while it refills, so that a seek back over them never touches the file: a label
 // that does not match is undone even on a pipe. Its buffer lives on the heap, so that a reader
 // costs a caller's stack next to nothing; a file larger than the buffer is read in refills.
+// One of the framework's own buffers (Bufor_wejscia): its reader reads its get area in place.
 // Blad() gives the errno of a failed read. Not copyable.
-class Bufor_odczytu : public std::streambuf {
+class Bufor_odczytu : public Bufor_wejscia {
  public:
   Bufor_odczytu();
   ~Bufor_odczytu() override;
@@ -55,7 +57,6 @@ class Bufor_odczytu : public std::streambuf {
 
  protected:
   int_type underflow() override;
-  std::streamsize xsgetn(char* dokad, std::streamsize ile) override;
   pos_type seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek,
                    std::ios_base::openmode tryb) override;
   pos_type seekpos(pos_type pozycja, std::ios_base::openmode tryb) override;
@@ -63,10 +64,11 @@ class Bufor_odczytu : public std::streambuf {
  private:
   static constexpr int zachowane = 256;            // bytes kept before the read position on a refill
   static constexpr std::size_t rozmiar = 65536;    // bytes of the buffer, asked of read() at once
+  // A label that does not match goes back over what its reader took, across a refill too.
+  static_assert(zachowane >= Leksyka::max_cofniecia, "the bytes kept on a refill must hold a label's step back");
 
   int fd = -1;
   int blad = 0;
-  long long poczatek = 0;  // file offset of dane[0]
   char* dane = nullptr;    // rozmiar bytes from new (std::nothrow), owned; kept for the next
                            // load of the thread when this one ends
 };

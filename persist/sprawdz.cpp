@@ -40,13 +40,17 @@ class Format_bajtow : public Format_obiektow {
   explicit Format_bajtow(std::string& _bajty) : bajty(_bajty) {}
 
   void Odtworz(std::istream& plik_we, Tablica_obiektow*) override {
-    std::streambuf* bufor = plik_we.rdbuf();
+    // What each read of the load's buffer brings, taken from its get area as it lies there.
+    Bufor_wejscia* bufor = Bufor_wejscia::Strumienia(plik_we);
+    if (bufor == nullptr) {
+      plik_we.setstate(std::ios::badbit);
+      return;
+    }
     try {
-      // What each read of the buffer brings, taken from its get area as it lies there.
       while (bufor->sgetc() != std::streambuf::traits_type::eof()) {
-        const std::streamsize ile = bufor->in_avail();
-        bajty.append(czytnik_szczegoly::Obszar::Biezacy(bufor), static_cast<std::size_t>(ile));
-        czytnik_szczegoly::Obszar::Przesun(bufor, ile);
+        const std::ptrdiff_t ile = bufor->Koniec_odczytu() - bufor->Odczyt();
+        bajty.append(bufor->Odczyt(), static_cast<std::size_t>(ile));
+        bufor->Przesun(ile);
       }
     } catch (const std::bad_alloc&) {
       plik_we.setstate(std::ios::badbit);
@@ -69,7 +73,7 @@ class Mapa_bajtow : public Mapa_klas {
 
 // A stream buffer that reads bytes held in memory, which it does not own, and seeks anywhere
 // within them (a label that does not match is undone by a seek back).
-class Bufor_pamieci : public std::streambuf {
+class Bufor_pamieci : public Bufor_wejscia {
  public:
   explicit Bufor_pamieci(const std::string& dane) {
     // The readers only read the get area; nothing is ever written through it.
@@ -445,6 +449,7 @@ int Sprawdzenie::Wczytaj(Tablica_obiektow& tablica) {
   Bufor_pamieci bufor(bajty);
   std::istream we(&bufor);
   we.imbue(std::locale::classic());
+  bufor.Przypisz(we);
   tablica.Odtworz(we);
   po_tablicy = bufor.Pozycja();
   const std::size_t ile = static_cast<std::size_t>(tablica.Podaj_ile());

@@ -212,20 +212,21 @@ TEST(KoniecWejsciaTest, EachReaderAtTheEndOfInput) {
 
 TEST(NieprzewijalnyTest, ALabelThatDoesNotMatchFailsAStreamThatCannotSeekBack) {
   // What a label took cannot be given back: the stream fails, and stands after what was taken
-  // (the label's length and two characters, or the characters compared for a long label).
+  // (the character taken unseen, and the characters compared: up to the first that differs,
+  // a ">" or the end of input).
   const Przypadek przypadki[] = {
       {"etykieta", "<Kod_klasy>3\n", "1", 0, "3\n"},
-      {"etykieta", "<Obiekt_ID><id>3\n", "0", 4, "<id>3\n"},
+      {"etykieta", "<Obiekt_ID><id>3\n", "0", 4, "Obiekt_ID><id>3\n"},
       {"etykieta", "<Kod_kl", "0", 4, ""},
       {"etykieta", "x", "0", 4, ""},
-      {"etykieta", "<KodXklasy>3\n", "0", 4, "3\n"},
+      {"etykieta", "<KodXklasy>3\n", "0", 4, "Xklasy>3\n"},
       {"etykieta79", "<" + a100 + ">x", "1", 0, std::string(20, 'a') + ">x"},
       {"etykieta80", "<" + a79 + ">x", "0", 4, ">x"},
       {"etykieta>", "<a>b>x", "0", 4, ">b>x"},
-      {"id", "<Obiekt_ID><id>3\n", "-1", 4, "ekt_ID><id>3\n"},
-      {"powiazanie", "<TWypozyczenie><id>6\n<", "0/5", 4, "czenie><id>6\n<"},
-      {"glowa", "<Definicja_obiektu>\n<Nazwa_klasy>TPozycja\n<3\n", "0/5", 4, ""},
-      {"ramka", "<Definicja>\nX", "", 4, ""},
+      {"id", "<Obiekt_ID><id>3\n", "-1", 4, "Obiekt_ID><id>3\n"},
+      {"powiazanie", "<TWypozyczenie><id>6\n<", "0/5", 4, "Wypozyczenie><id>6\n<"},
+      {"glowa", "<Definicja_obiektu>\n<Nazwa_klasy>TPozycja\n<3\n", "0/5", 4, "3\n"},
+      {"ramka", "<Definicja>\nX", "", 4, ">\nX"},
       {"liczba", "<12\n", "1/12", 0, ""},
   };
   for (const Przypadek& c : przypadki) {

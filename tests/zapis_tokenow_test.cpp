@@ -431,16 +431,18 @@ TEST(StanStrumieniaTest, EveryWriterWritesAndFlushesAsTheStreamWould) {
   }
 }
 
-TEST(StanStrumieniaTest, AStreamThatIsNotGoodTakesNothingAndIsMarkedFailed) {
+TEST(StanStrumieniaTest, AStreamThatIsNotGoodTakesNothingAndKeepsTheStateItsOwnWriteLeaves) {
   for (const Pisarz& c : pisarze) {
     for (const std::ios::iostate stan : {std::ios::eofbit, std::ios::failbit, std::ios::badbit}) {
-      Licznik_oproznien licznik;
-      std::ostream wyjscie(&licznik);
+      Licznik_oproznien licznik, wzor;
+      std::ostream wyjscie(&licznik), wlasny(&wzor);
       wyjscie.setstate(stan);
+      wlasny.setstate(stan);
       c.zapisz(wyjscie);
+      wlasny.write("x", 1);
+      wlasny.flush();
       EXPECT_TRUE(licznik.Porcje().empty()) << c.nazwa << ", state " << stan;
-      EXPECT_TRUE(wyjscie.fail()) << c.nazwa << ", state " << stan;
-      EXPECT_EQ(wyjscie.rdstate() & stan, stan) << c.nazwa << ", state " << stan;
+      EXPECT_EQ(wyjscie.rdstate(), wlasny.rdstate()) << c.nazwa << ", state " << stan;
     }
   }
 }
