@@ -244,6 +244,8 @@ int Plik_zastepczy::Sprawdz_cel() {
   if (faccessat(folder, nazwa_celu, W_OK, AT_EACCESS) != 0) return Niepowodzenie(errno);
   istnial = 1;
   prawa = st.st_mode & (07777 & ~(S_ISUID | S_ISGID));
+  wlasciciel = st.st_uid;
+  grupa = st.st_gid;
   return 1;
 }
 
@@ -263,7 +265,12 @@ int Plik_zastepczy::Otworz() {
     Wstrzymaj_sygnaly();
     if (!Nadaj_nazwe(1)) return 0;
   }
-  if (istnial && fchmod(fd, prawa) != 0) return Niepowodzenie(errno);
+  if (!istnial) return 1;
+  // The owner and group first: a change of owner may clear mode bits, which fchmod then sets.
+  // EPERM means the process may not give them (an ordinary user, and another user's file or a
+  // group the user is not in): the new file keeps what a new file gets.
+  if (fchown(fd, wlasciciel, grupa) != 0 && errno != EPERM) return Niepowodzenie(errno);
+  if (fchmod(fd, prawa) != 0) return Niepowodzenie(errno);
   return 1;
 }
 
