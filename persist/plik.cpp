@@ -2,6 +2,7 @@
 #include "plik.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -156,15 +157,20 @@ char* Rozwiaz_cel(const char* nazwa) {
 constexpr char przyrostek[] = ".XXXXXX";
 constexpr std::size_t dlugosc_przyrostka = sizeof przyrostek - 1;
 
+// The state the temporary names are drawn from, shared by every thread of the process: each
+// call advances it by one atomic step and mixes the value it got, so that two threads saving
+// at the same nanosecond still draw different names.
+std::atomic<unsigned long long> stan_przyrostka{0};
+
 // Replaces the six X at the end of tekst by letters and digits that differ from call to call.
+// Safe to call from several threads at once.
 void Losuj_przyrostek(char* tekst) {
   static const char znaki[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static unsigned long long stan = 0;
   timespec teraz = {};
   clock_gettime(CLOCK_REALTIME, &teraz);
-  stan += static_cast<unsigned long long>(teraz.tv_nsec) ^
-          (static_cast<unsigned long long>(getpid()) << 32) ^ 0x9e3779b97f4a7c15ull;
-  unsigned long long x = stan;
+  const unsigned long long krok = static_cast<unsigned long long>(teraz.tv_nsec) ^
+                                  (static_cast<unsigned long long>(getpid()) << 32) ^ 0x9e3779b97f4a7c15ull;
+  unsigned long long x = stan_przyrostka.fetch_add(krok, std::memory_order_relaxed) + krok;
   char* koniec = tekst + std::strlen(tekst);
   for (char* znak = koniec - 6; znak < koniec; ++znak) {
     x ^= x >> 33;

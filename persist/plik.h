@@ -100,8 +100,10 @@ class Bufor_odczytu : public std::streambuf {
 // /proc/self/fd with AT_SYMLINK_FOLLOW). Where O_TMPFILE is refused (EOPNOTSUPP, EISDIR or
 // EINVAL: another system, an older kernel, a file system without it) or /proc/self/fd is not
 // there, the save uses only POSIX calls: openat with O_CREAT | O_EXCL in the folder, fchown,
-// fchmod, renameat, fsync. The signal hold is per thread, and the mode of a new file comes
-// from the process's umask: a table is used from one thread. Not copyable.
+// fchmod, renameat, fsync. Threads: one Plik_zastepczy is used from one thread; files of
+// different targets may be saved from several threads at once (the temporary names are drawn
+// from one atomic state; the signal hold and the folder's failure text are the thread's own).
+// The mode of a new file comes from the process's umask. Not copyable.
 class Plik_zastepczy {
  public:
   explicit Plik_zastepczy(const char* nazwa);
