@@ -331,10 +331,12 @@ void Tablica_obiektow::Odtworz_obiekty(std::istream& plik_we) {
     Format_obiektow* format = Format_obiektu(obiekty[i]);
     if (format == nullptr) {
       Oznacz_niekompletna("an object of the file has no format in the class map");
-      return;
+      break;
     }
     Odtworz_formatem(format, obiekty[i], plik_we, this);
   }
+  // The load ends here, whatever it read: the class map finishes what it made.
+  if (mapa_klas != nullptr) mapa_klas->Zakoncz_odczyt();
 }
 
 void PDC_Obiekt::Zarejestruj_w_tablicy(Tablica_obiektow* tablica_obiektow) {
