@@ -125,6 +125,18 @@ constexpr std::int16_t Numer(int i) { return static_cast<std::int16_t>((i * 7) %
 // of rozmiary_grafow.
 Zbior& Graf(int n);
 
+// The catalogue of n objects, loaded through the catalogue's own class map (Mapa_bibl), which
+// makes every title and copy in the registers the catalogue has: the two registers, then
+// Tytuly_katalogu(n) titles and the rest copies, each copy of title j % Tytuly_katalogu(n)
+// numbered Numer(j). Title i has the texts of Tytul_katalogu(i). n must be one of
+// rozmiary_grafow.
+constexpr int Tytuly_katalogu(int n) { return (n - 2) / 2; }
+struct Teksty_tytulu {
+  std::string nazwa, autor, isbn;
+};
+Teksty_tytulu Tytul_katalogu(int i);
+Zbior& Katalog_skali(int n);
+
 // The preparation of an operation on a set: the set, then krok(set, blad) as the operation.
 Przygotowanie Na_zbiorze(std::function<Zbior&()> zbior, double (*krok)(Zbior&, std::string&));
 

@@ -189,6 +189,34 @@ const Graf<L>* Graf_wzorcowy(int n) {
   return wzor.get();
 }
 
+// The mirror of the catalogue of n objects (pomiar.h: Katalog_skali); built once for each n.
+template <class L>
+const Tabela<L>* Katalog_wzorcowy(int n) {
+  static std::map<int, std::unique_ptr<Tabela<L>>> wzory;
+  std::unique_ptr<Tabela<L>>& wzor = wzory[n];
+  if (wzor == nullptr) {
+    wzor.reset(new Tabela<L>);
+    const int tytuly = Tytuly_katalogu(n);
+    for (int i = 0; i < tytuly; ++i) {
+      const Teksty_tytulu teksty = Tytul_katalogu(i);
+      Wsk<L, Tytul<L>> w;
+      Utworz(w);
+      w->nazwa = teksty.nazwa;
+      w->autor = teksty.autor;
+      w->isbn = teksty.isbn;
+      wzor->tytuly.push_back(w);
+    }
+    for (int j = 0; j < n - 2 - tytuly; ++j) {
+      Wsk<L, Pozycja<L>> w;
+      Utworz(w);
+      w->numer = Numer(j);
+      w->tytul = wzor->tytuly[static_cast<std::size_t>(j % tytuly)];
+      wzor->pozycje.push_back(w);
+    }
+  }
+  return wzor.get();
+}
+
 // 1 when b holds what a holds: the same attributes in the same order, and every link to b's
 // own object in the place that a's link points to.
 template <class L>
@@ -280,7 +308,8 @@ Przygotowanie Odczyt(std::function<const O*()> wzor, const std::string& plik) {
 
 }  // namespace lustro
 
-// Adds L/Save/Table100, L/Load/Table100, Scale/L/Save/n and Scale/L/Load/n, and the target.
+// Adds L/Save/Table100, L/Load/Table100, Scale/L/Save/n and Scale/L/Load/n, and the target;
+// Scale/L/Catalogue/Load/n, and its ratio to the load through the catalogue's own map.
 template <class L>
 void Zarejestruj_porownanie() {
   using namespace lustro;
@@ -300,6 +329,15 @@ void Zarejestruj_porownanie() {
       n + "/Load", [=](int k) { return Odczyt<L, lustro::Graf<L>>(graf(k), plik("_load", k)); },
       false);
   Dodaj_cel("Load/Table100", n + "/Load/Table100", L::cel);
+  // The catalogues of Katalog_skali, loaded by the library beside the catalogue's own map.
+  const auto katalog = [](int k) { return [k] { return Katalog_wzorcowy<L>(k); }; };
+  Dodaj_skale(
+      n + "/Catalogue/Load",
+      [=](int k) { return Odczyt<L, Tabela<L>>(katalog(k), plik("_catalogue_load", k)); }, false);
+  for (const int k : rozmiary_grafow) {
+    const std::string rozmiar = "/" + std::to_string(k);
+    Dodaj_cel("Scale/Catalogue/Load" + rozmiar, "Scale/" + n + "/Catalogue/Load" + rozmiar, 0);
+  }
 }
 
 }  // namespace pomiar

@@ -223,7 +223,9 @@ def plot(path, runs):
     figure, (curves, loads, saves) = plt.subplots(
         1, 3, figsize=(13, 4.2), gridspec_kw={"width_ratios": [1.5, 1, 1]})
     for i, (op, points) in enumerate(scale_ops(fs_runs).items()):
-        style = ":" if op.startswith("Floor/") else "--" if "/" in op else "-"
+        # Dotted: a floor; dashed: another library; solid: the object table's own.
+        library = op.split("/")[0] in ("Boost", "Cereal")
+        style = ":" if op.startswith("Floor/") else "--" if library else "-"
         sizes = sorted(points)
         curves.plot(sizes, [points[n] * 1e9 for n in sizes], style, marker="o", color=f"C{i}",
                     label=op)

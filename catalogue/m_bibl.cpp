@@ -1,6 +1,7 @@
 // The catalogue class map.
 #include "m_bibl.h"
 
+#include <algorithm>
 #include <new>
 
 #include "f_kol.h"
@@ -14,16 +15,32 @@
 
 namespace {
 
-// Puts a new element at position 0 of its register; deletes it when the register cannot grow.
+// Appends a new element to its register and counts it in nowe; deletes it when the register
+// cannot grow.
 template <class T>
-T* Wstaw_na_poczatek(TKol1<T>& kolekcja, T* element) {
+T* Dopisz(TKol1<T>& kolekcja, T* element, int& nowe) {
   if (element == nullptr) return nullptr;
   if (!kolekcja.Zmien(1)) {
     delete element;
     return nullptr;
   }
-  kolekcja.Wstaw(element, 0);
+  kolekcja.Wstaw(element, kolekcja.Podaj_ile());
+  ++nowe;
   return element;
+}
+
+// Moves the last nowe elements of kolekcja, in reverse order, before the others, which keep
+// their order: a reversal and a rotation, linear in what the register holds. The register
+// owns its array and lends it out read-only; only the order changes here, never the count nor
+// what the register holds.
+template <class T>
+void Przestaw_nowe(TKol1<T>& kolekcja, int nowe) {
+  const int ile = kolekcja.Podaj_ile();
+  if (nowe <= 0 || ile == 0) return;
+  T** elem = const_cast<T**>(kolekcja.Podaj_elem());
+  T** const poczatek_nowych = elem + (nowe < ile ? ile - nowe : 0);
+  std::reverse(poczatek_nowych, elem + ile);
+  std::rotate(elem, poczatek_nowych, elem + ile);
 }
 
 }  // namespace
@@ -57,11 +74,10 @@ void Mapa_bibl::Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
       }
       break;
     case Kod_klasy::Tytul:
-      pdc_obiekt = Wstaw_na_poczatek(
-          zasoby, new (std::nothrow) TTytul("", "", "", &pozycje, &rezerwacje));
+      pdc_obiekt = Dopisz(zasoby, new (std::nothrow) TTytul("", "", "", &pozycje, &rezerwacje), nowe_tytuly);
       break;
     case Kod_klasy::Pozycja:
-      pdc_obiekt = Wstaw_na_poczatek(pozycje, new (std::nothrow) TPozycja(0, nullptr, nullptr));
+      pdc_obiekt = Dopisz(pozycje, new (std::nothrow) TPozycja(0, nullptr, nullptr), nowe_pozycje);
       break;
     default:
       return;
@@ -73,4 +89,13 @@ void Mapa_bibl::Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
   }
   pdc_obiekt->Nadaj_obiekt_ID(ID_obiektu);
   _tablica_obiektow->Zarejestruj_obiekt(ID_obiektu, pdc_obiekt);
+}
+
+void Mapa_bibl::Zakoncz_odczyt() {
+  Przestaw_nowe(zasoby, nowe_tytuly);
+  Przestaw_nowe(pozycje, nowe_pozycje);
+  nowe_tytuly = 0;
+  nowe_pozycje = 0;
+  k1 = nullptr;
+  k2 = nullptr;
 }

@@ -9,6 +9,8 @@ std::int16_t Mapa_klas::Kod_klasy_tablicy() const { return Kod_klasy::Tablica_ob
 
 void Mapa_klas::Odtworz_obiekt(std::int16_t, std::int16_t, Tablica_obiektow*) {}
 
+void Mapa_klas::Zakoncz_odczyt() {}
+
 Format_obiektow* Mapa_klas::Podaj_format_wg_kod(std::int16_t kod_klasy) const {
   return formaty.Podaj(kod_klasy);
 }

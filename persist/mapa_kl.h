@@ -13,7 +13,8 @@ class Tablica_obiektow;
 // The generic class map: the format at position k of formaty serves class code k. It owns its
 // formats and deletes them when destroyed. The base holds no format and creates nothing; a map
 // for one application files its formats in its constructor, codes from 0 without a gap, and
-// overrides Odtworz_obiekt. It must outlive every table it is handed to. Not copyable.
+// overrides Odtworz_obiekt, and Zakoncz_odczyt when it has a load's work to finish. It must
+// outlive every table it is handed to, and serves one load at a time. Not copyable.
 //
 // Threads: a map and its formats serve one table at a time, in one thread at a time (a format
 // holds the object it is bound to); maps of their own may serve tables in several threads at
@@ -35,6 +36,14 @@ class Mapa_klas {
   // base knows none.
   virtual void Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
                               Tablica_obiektow* _tablica_obiektow);
+
+  // Ends a load, whatever its result: called once by Tablica_obiektow::Odtworz_obiekty when
+  // it has read the definitions or stopped short of them, so on every return of Odczytaj after
+  // the file was opened (read through, a failed read, a full table, memory run out). Code that
+  // reads a table's definitions without Odtworz_obiekty calls it when done. A map that keeps
+  // state for one load finishes its work here, and is then ready for a later load. With no load
+  // since the last call it changes nothing. The base does nothing.
+  virtual void Zakoncz_odczyt();
 
   // The format of class code kod_klasy, or null when the map has none.
   Format_obiektow* Podaj_format_wg_kod(std::int16_t kod_klasy) const;

@@ -2,6 +2,7 @@
 #include "plik.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -147,15 +148,20 @@ char* Rozwiaz_cel(const char* nazwa) {
 constexpr char przyrostek[] = ".XXXXXX";
 constexpr std::size_t dlugosc_przyrostka = sizeof przyrostek - 1;
 
+// The state the temporary names are drawn from, shared by every thread of the process: each
+// call advances it by one atomic step and mixes the value it got, so that two threads saving
+// at the same nanosecond still draw different names.
+std::atomic<unsigned long long> stan_przyrostka{0};
+
 // Replaces the six X at the end of tekst by letters and digits that differ from call to call.
+// Safe to call from several threads at once.
 void Losuj_przyrostek(char* tekst) {
   static const char znaki[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static unsigned long long stan = 0;
   timespec teraz = {};
   clock_gettime(CLOCK_REALTIME, &teraz);
-  stan += static_cast<unsigned long long>(teraz.tv_nsec) ^
-          (static_cast<unsigned long long>(getpid()) << 32) ^ 0x9e3779b97f4a7c15ull;
-  unsigned long long x = stan;
+  const unsigned long long krok = static_cast<unsigned long long>(teraz.tv_nsec) ^
+                                  (static_cast<unsigned long long>(getpid()) << 32) ^ 0x9e3779b97f4a7c15ull;
+  unsigned long long x = stan_przyrostka.fetch_add(krok, std::memory_order_relaxed) + krok;
   char* koniec = tekst + std::strlen(tekst);
   for (char* znak = koniec - 6; znak < koniec; ++znak) {
     x ^= x >> 33;
@@ -236,6 +242,8 @@ int Plik_zastepczy::Sprawdz_cel() {
   if (faccessat(folder, nazwa_celu, W_OK, AT_EACCESS) != 0) return Niepowodzenie(errno);
   istnial = 1;
   prawa = st.st_mode & (07777 & ~(S_ISUID | S_ISGID));
+  wlasciciel = st.st_uid;
+  grupa = st.st_gid;
   return 1;
 }
 
@@ -255,7 +263,12 @@ int Plik_zastepczy::Otworz() {
     Wstrzymaj_sygnaly();
     if (!Nadaj_nazwe(1)) return 0;
   }
-  if (istnial && fchmod(fd, prawa) != 0) return Niepowodzenie(errno);
+  if (!istnial) return 1;
+  // The owner and group first: a change of owner may clear mode bits, which fchmod then sets.
+  // EPERM means the process may not give them (an ordinary user, and another user's file or a
+  // group the user is not in): the new file keeps what a new file gets.
+  if (fchown(fd, wlasciciel, grupa) != 0 && errno != EPERM) return Niepowodzenie(errno);
+  if (fchmod(fd, prawa) != 0) return Niepowodzenie(errno);
   return 1;
 }
 

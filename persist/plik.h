@@ -10,6 +10,7 @@
 
 #include <limits.h>
 #include <signal.h>
+#include <sys/types.h>
 
 #include "bufory.h"
 #include "leksyka_pliku.h"
@@ -91,17 +92,23 @@ class Bufor_odczytu : public Bufor_wejscia {
 // anything else (a folder, a FIFO, a device, a read-only file) is refused before anything is
 // written. A target that is a symbolic link is followed: the file it points to is replaced and
 // the link stays; a link that points nowhere cannot be written. The new file is a new inode
-// (other hard links keep the old content) and takes the permission bits and the sticky bit of
-// the file it replaces, but not its set-user-ID and set-group-ID bits, which belonged to the
+// (other hard links keep the old content). It takes the owner and the group of the file it
+// replaces where the process may give them, as a write in place keeps them: root gives any, a
+// user who owns the file gives a group the user is in. Where the process may not (fchown
+// refuses with EPERM), the new file keeps the owner and group a new file gets; any other
+// failure of that change fails the save. It takes the permission bits and the sticky bit
+// of the file it replaces, but not its set-user-ID and set-group-ID bits, which belonged to the
 // old file's owner (a write in place clears them too); a new file gets 0666 less the umask.
 // The folder must be readable, so that it can be synced.
 //
 // Linux-only calls: the unnamed file (openat with O_TMPFILE) and its naming (linkat through
 // /proc/self/fd with AT_SYMLINK_FOLLOW). Where O_TMPFILE is refused (EOPNOTSUPP, EISDIR or
 // EINVAL: another system, an older kernel, a file system without it) or /proc/self/fd is not
-// there, the save uses only POSIX calls: openat with O_CREAT | O_EXCL in the folder, renameat,
-// fsync. The signal hold is per thread, and the mode of a new file comes from the process's
-// umask: a table is used from one thread. Not copyable.
+// there, the save uses only POSIX calls: openat with O_CREAT | O_EXCL in the folder, fchown,
+// fchmod, renameat, fsync. Threads: one Plik_zastepczy is used from one thread; files of
+// different targets may be saved from several threads at once (the temporary names are drawn
+// from one atomic state; the signal hold and the folder's failure text are the thread's own).
+// The mode of a new file comes from the process's umask. Not copyable.
 class Plik_zastepczy {
  public:
   explicit Plik_zastepczy(const char* nazwa);
@@ -150,8 +157,10 @@ class Plik_zastepczy {
   int fd = -1;
   int nazwany = 0;                 // 1 while the temporary name exists and is ours to remove;
                                    // while fd is open and it is 0, fd is an unnamed file
-  int istnial = 0;                 // 1 when the target exists; prawa then holds its bits
-  unsigned prawa = 0;
+  int istnial = 0;                 // 1 when the target exists; prawa, wlasciciel and grupa
+  unsigned prawa = 0;              // then hold its bits, its owner and its group
+  uid_t wlasciciel = 0;
+  gid_t grupa = 0;
   int wstrzymane = 0;              // 1 while signals are held; poprzednia_maska is the mask before
   sigset_t poprzednia_maska;
   int blad = 0;

@@ -498,10 +498,12 @@ void Tablica_obiektow::Odtworz_obiekty(std::istream& plik_we) {
     if (format == nullptr) {
       if (niekompletna == nullptr) bez_formatu = i;
       Oznacz_niekompletna(bez_formatu_tekst);
-      return;
+      break;
     }
     Odtworz_formatem(format, obiekty[i], plik_we, this);
   }
+  // The load ends here, whatever it read: the class map finishes what it made.
+  if (mapa_klas != nullptr) mapa_klas->Zakoncz_odczyt();
 }
 
 void PDC_Obiekt::Zarejestruj_w_tablicy(Tablica_obiektow* tablica_obiektow) {

@@ -218,6 +218,7 @@ TEST_F(Katalog, TheFirstCollectionIsTheTitleRegisterAndEveryLaterOneTheCopyRegis
   for (const auto& [kod, id] : wpisy) {
     mapa.Odtworz_obiekt(static_cast<std::int16_t>(id), static_cast<std::int16_t>(kod), &tablica);
   }
+  mapa.Zakoncz_odczyt();  // as the table ends a load
   EXPECT_EQ(zasoby.Podaj_obiekt_ID(), 20);
   EXPECT_EQ(Tytul(0)->Podaj_obiekt_ID(), 22);
   EXPECT_EQ(Tytul(1)->Podaj_obiekt_ID(), 21);
@@ -359,6 +360,182 @@ TEST_F(Katalog, ASecondLoadWithANewMapBindsAsTheFirstDid) {
   EXPECT_EQ(druga_tablica[2], &pozycje);
   EXPECT_EQ(Nazwy(), (std::vector<std::string>{"Tytul1"}));
   EXPECT_EQ(Numery(), (std::vector<int>{1, 2}));
+}
+
+// A catalogue of many titles and copies, and its object file: title i is "T<i>" by "A<i>" with
+// ISBN "I<i>", copy j is numbered 1000 + j and belongs to title j % tytuly. The registers take
+// IDs 100 and 101 + tytuly, title i ID 101 + i and copy j ID 102 + tytuly + j, none of them an
+// ID of the elements below that the registers of a load hold before it.
+struct Duzy_katalog : Rejestry_testowe {
+  Duzy_katalog(int tytuly, int kopie) {
+    zasoby.Nadaj_obiekt_ID(100);
+    for (int i = 0; i < tytuly; ++i) {
+      const std::string n = std::to_string(i);
+      TTytul* tytul = new TTytul(("T" + n).c_str(), ("A" + n).c_str(), ("I" + n).c_str(), &pozycje, &rezerwacje);
+      tytul->Nadaj_obiekt_ID(static_cast<std::int16_t>(101 + i));
+      zasoby.Zmien(1);
+      zasoby.Wstaw(tytul, i);
+    }
+    pozycje.Nadaj_obiekt_ID(static_cast<std::int16_t>(101 + tytuly));
+    for (int j = 0; j < kopie; ++j) {
+      TPozycja* pozycja = new TPozycja(static_cast<std::int16_t>(1000 + j), zasoby.Podaj_elem()[j % tytuly], nullptr);
+      pozycja->Nadaj_obiekt_ID(static_cast<std::int16_t>(102 + tytuly + j));
+      pozycje.Zmien(1);
+      pozycje.Wstaw(pozycja, j);
+    }
+    Mapa_bibl mapa_zapisu(zasoby, pozycje, rezerwacje);
+    Tablica_obiektow tablica(Tablica_obiektow::max_pojemnosc);
+    tablica.Nadaj_mape_klas(&mapa_zapisu);
+    zasoby.Zarejestruj_w_tablicy(&tablica);
+    pozycje.Zarejestruj_w_tablicy(&tablica);
+    plik = Zapisz_tekst(tablica);
+  }
+  std::string plik;
+};
+
+// The IDs a register holds, in its order; -1 for a null element.
+template <class T>
+std::vector<int> Id_rejestru(const TKol1<T>& rejestr) {
+  std::vector<int> id;
+  for (int i = 0; i < rejestr.Podaj_ile(); ++i) {
+    id.push_back(rejestr.Podaj_elem()[i] != nullptr ? rejestr.Podaj_elem()[i]->Podaj_obiekt_ID() : -1);
+  }
+  return id;
+}
+
+// The IDs a register holds after a load by the rule the catalogue has always had: every object
+// of class code kod that the map was asked to make put at position 0 as it came, before the
+// IDs przed that the register held already.
+std::vector<int> Po_staremu(const Wywolania& wywolania, int kod, std::vector<int> przed) {
+  for (const auto& [id, k] : wywolania) {
+    if (k == kod) przed.insert(przed.begin(), id);
+  }
+  return przed;
+}
+
+// Elements the registers hold before a load: titles 11 and 12, copies 21, 22 and 23.
+void Wczesniejsze(Rejestry_testowe& r) {
+  for (int id : {11, 12}) {
+    TTytul* tytul = new TTytul(("W" + std::to_string(id)).c_str(), "x", "y", &r.pozycje, &r.rezerwacje);
+    tytul->Nadaj_obiekt_ID(static_cast<std::int16_t>(id));
+    r.zasoby.Zmien(1);
+    r.zasoby.Wstaw(tytul, r.zasoby.Podaj_ile());
+  }
+  for (int id : {21, 22, 23}) {
+    TPozycja* pozycja = new TPozycja(static_cast<std::int16_t>(id), nullptr, nullptr);
+    pozycja->Nadaj_obiekt_ID(static_cast<std::int16_t>(id));
+    r.pozycje.Zmien(1);
+    r.pozycje.Wstaw(pozycja, r.pozycje.Podaj_ile());
+  }
+}
+
+TEST(DuzyKatalogTest, ALoadLeavesTheRegistersInTheOrderOfInsertionsAtTheFrontWhateverItsEnd) {
+  constexpr int tytuly = 150;
+  constexpr int kopie = 220;
+  const Duzy_katalog katalog(tytuly, kopie);
+  const std::size_t koniec_tablicy = katalog.plik.find("<\\Tablica_obiektow>");
+  ASSERT_NE(koniec_tablicy, std::string::npos);
+  struct Przypadek {
+    const char* nazwa;
+    int pojemnosc;        // of the table that loads
+    std::size_t dlugosc;  // the bytes of the file kept
+    int wynik;            // of Odczytaj; -1: either
+    bool wszystkie;       // every title and copy of the file was made
+  };
+  // A file cut short reads on without a word, as far as it goes; a quarter into the table
+  // section lies among the titles' entries.
+  const Przypadek przypadki[] = {
+      {"the whole file", 400, katalog.plik.size(), 1, true},
+      {"more objects than the table holds", 100, katalog.plik.size(), 0, true},
+      {"cut short in the table section", 400, koniec_tablicy / 4, -1, false},
+      {"cut short in the definitions", 400, (koniec_tablicy + katalog.plik.size()) / 2, -1, true},
+  };
+  for (const Przypadek& c : przypadki) {
+    Folder_tymczasowy folder;
+    Zapisz_plik(folder / "proba1.txt", katalog.plik.substr(0, c.dlugosc));
+    Rejestry_testowe r;
+    Wczesniejsze(r);
+    Mapa_zapisujaca mapa(r.zasoby, r.pozycje, r.rezerwacje);
+    Tablica_obiektow tablica(c.pojemnosc);
+    tablica.Nadaj_mape_klas(&mapa);
+    const int wynik = tablica.Odczytaj((folder / "proba1.txt").c_str());
+    if (c.wynik >= 0) {
+      EXPECT_EQ(wynik, c.wynik) << c.nazwa << ": " << tablica.Podaj_przyczyne();
+    }
+    const std::vector<int> tytuly_po = Po_staremu(mapa.wywolania, 2, {11, 12});
+    const std::vector<int> kopie_po = Po_staremu(mapa.wywolania, 3, {21, 22, 23});
+    if (c.wszystkie) {
+      ASSERT_EQ(tytuly_po.size(), tytuly + 2u) << c.nazwa;
+      ASSERT_EQ(kopie_po.size(), kopie + 3u) << c.nazwa;
+    } else {
+      ASSERT_GT(tytuly_po.size(), 2u) << c.nazwa << ": no title was made";
+      ASSERT_LT(tytuly_po.size(), tytuly + 2u) << c.nazwa << ": every title was made";
+    }
+    // The registers count what they hold, in the order of the old rule.
+    EXPECT_EQ(Id_rejestru(r.zasoby), tytuly_po) << c.nazwa;
+    EXPECT_EQ(Id_rejestru(r.pozycje), kopie_po) << c.nazwa;
+    // Every object the table holds is the very one of the register at its place.
+    for (int i = 0; i < r.zasoby.Podaj_ile(); ++i) {
+      const TTytul* tytul = r.zasoby.Podaj_elem()[i];
+      if (tablica.Szukaj_ID(tytul->Podaj_obiekt_ID())) {
+        EXPECT_EQ(tablica.Obiekt_ID(tytul->Podaj_obiekt_ID()), tytul) << c.nazwa << ", title " << i;
+      }
+    }
+    for (int j = 0; j < r.pozycje.Podaj_ile(); ++j) {
+      const TPozycja* pozycja = r.pozycje.Podaj_elem()[j];
+      if (tablica.Szukaj_ID(pozycja->Podaj_obiekt_ID())) {
+        EXPECT_EQ(tablica.Obiekt_ID(pozycja->Podaj_obiekt_ID()), pozycja) << c.nazwa << ", copy " << j;
+      }
+    }
+  }
+}
+
+TEST(DuzyKatalogTest, AWholeLoadPutsTheFilesTitlesAndCopiesInReverseBeforeWhatTheRegistersHeld) {
+  constexpr int tytuly = 40;
+  constexpr int kopie = 70;
+  const Duzy_katalog katalog(tytuly, kopie);
+  Folder_tymczasowy folder;
+  Zapisz_plik(folder / "proba1.txt", katalog.plik);
+  Rejestry_testowe r;
+  Wczesniejsze(r);
+  Mapa_bibl mapa(r.zasoby, r.pozycje, r.rezerwacje);
+  Tablica_obiektow tablica(200);
+  tablica.Nadaj_mape_klas(&mapa);
+  ASSERT_EQ(tablica.Odczytaj((folder / "proba1.txt").c_str()), 1) << tablica.Podaj_przyczyne();
+  // The file lists title i and copy j in their order, with IDs 101 + i and 142 + j.
+  std::vector<int> tytuly_po, kopie_po;
+  for (int i = tytuly - 1; i >= 0; --i) tytuly_po.push_back(101 + i);
+  for (int j = kopie - 1; j >= 0; --j) kopie_po.push_back(102 + tytuly + j);
+  tytuly_po.insert(tytuly_po.end(), {11, 12});
+  kopie_po.insert(kopie_po.end(), {21, 22, 23});
+  EXPECT_EQ(Id_rejestru(r.zasoby), tytuly_po);
+  EXPECT_EQ(Id_rejestru(r.pozycje), kopie_po);
+  // Each copy on the very title object of this load that it was saved on.
+  for (int j = 0; j < kopie; ++j) {
+    const int saved = kopie - 1 - j;  // the copy's place in the file
+    EXPECT_EQ(r.pozycje.Podaj_elem()[j]->Podaj_Numer(), 1000 + saved) << j;
+    EXPECT_EQ(r.pozycje.Podaj_elem()[j]->Podaj_tytul(), r.zasoby.Podaj_elem()[tytuly - 1 - saved % tytuly]) << j;
+  }
+}
+
+TEST_F(Katalog, OneMapServesALaterLoadOnceTheEarlierHasEnded) {
+  const Duzy_katalog pierwszy(3, 4);
+  const std::string drugi = Czytaj_plik(Dane("przyklad.txt"));
+  Folder_tymczasowy folder;
+  Zapisz_plik(folder / "1.txt", pierwszy.plik);
+  Zapisz_plik(folder / "2.txt", drugi);
+  tablica.Nadaj_mape_klas(&mapa);
+  ASSERT_EQ(tablica.Odczytaj((folder / "1.txt").c_str()), 1) << tablica.Podaj_przyczyne();
+  Tablica_obiektow druga_tablica;
+  druga_tablica.Nadaj_mape_klas(&mapa);
+  ASSERT_EQ(druga_tablica.Odczytaj((folder / "2.txt").c_str()), 1) << druga_tablica.Podaj_przyczyne();
+  // The second file's first collection is the title register again, its second the copies'.
+  EXPECT_EQ(druga_tablica[0], &zasoby);
+  EXPECT_EQ(druga_tablica[2], &pozycje);
+  EXPECT_EQ(Id_rejestru(zasoby), Po_staremu(mapa.wywolania, 2, {}));
+  EXPECT_EQ(Id_rejestru(pozycje), Po_staremu(mapa.wywolania, 3, {}));
+  EXPECT_EQ(Id_rejestru(zasoby), (std::vector<int>{6, 103, 102, 101}));
+  EXPECT_EQ(Id_rejestru(pozycje), (std::vector<int>{7, 8, 108, 107, 106, 105}));
 }
 
 TEST_F(Katalog, ACatalogueWithATitleThatWouldNotReadBackFailsToSave) {

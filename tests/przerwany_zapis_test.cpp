@@ -4,8 +4,9 @@
 // without (the open of the unnamed file failed with EOPNOTSUPP). Whatever happens, the target
 // holds the earlier file or the complete new one, nothing is left beside it but in the one case
 // the design allows, and a failure is reported, naming the folder when it is the folder's. Then
-// the named file's takeover for each errno that means no unnamed files, and every catchable
-// signal held from the naming until the folder's sync.
+// the named file's takeover for each errno that means no unnamed files, the change of owner
+// that may be refused (EPERM) but may not otherwise fail, and every catchable signal held from
+// the naming until the folder's sync.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -36,7 +37,7 @@ struct Wywolanie {
 
 // The system calls a save makes, as strace names them.
 const char* const sledzone =
-    "openat,faccessat2,fchmod,write,fsync,fdatasync,linkat,renameat,renameat2,rename,close,unlinkat";
+    "openat,faccessat2,fchown,fchmod,write,fsync,fdatasync,linkat,renameat,renameat2,rename,close,unlinkat";
 
 // Whether a traced call belongs to the save of target cel in folder: the opens of the folder and
 // of the file to write, what is written to or synced on either, their closes, the naming and
@@ -273,9 +274,11 @@ TEST_P(PrzerwanyZapisTest, LeavesTheEarlierFileOrTheNewOneAndNothingElse) {
     } else {
       ASSERT_TRUE(pozostale.empty()) << opis << "\n" << folder.Zawartosc();
       ASSERT_EQ(cel, po_przemianowaniu ? nowy : wczesniejszy) << opis;
-      // A failure of the written file itself (its bits, a write, its sync, its close) comes
-      // before the rename, so that it never leaves that file in place of the earlier one.
-      const bool pliku = (w.nazwa == "fchmod" || w.nazwa == "write" || w.nazwa == "fsync" || w.nazwa == "close") &&
+      // A failure of the written file itself (its owner, its bits, a write, its sync, its
+      // close) comes before the rename, so that it never leaves that file in place of the
+      // earlier one.
+      const bool pliku = (w.nazwa == "fchown" || w.nazwa == "fchmod" || w.nazwa == "write" || w.nazwa == "fsync" ||
+                          w.nazwa == "close") &&
                          w.wiersz.find("<" + przebieg.folder + "/") != std::string::npos;
       if (pliku) {
         ASSERT_EQ(cel, wczesniejszy) << opis << ": the file was in place before its own failure";
@@ -420,6 +423,63 @@ TEST(BezNienazwanychTest, TheNamedFileTakesOverWhereUnnamedFilesCannotBeHadOrNam
     }
   }
   umask(maska);
+}
+
+// The change of the new file's owner and group to the earlier file's: where the process may
+// not give them (EPERM) the save goes on and the file keeps what a new file gets; any other
+// failure fails the save with its errno and leaves the earlier file. On both paths: with
+// unnamed files, and without them (their open failed with EOPNOTSUPP).
+TEST(WlascicielTest, OnlyEpermFromTheChangeOfOwnerLetsTheSaveGoOn) {
+  if (!Na_sciezce("strace")) GTEST_SKIP() << "strace not found";
+  Zmienna asan("ASAN_OPTIONS", Opcje_asan("detect_leaks=0"));
+  const Program& builder = programy[0];
+  const std::string nowy = Czytaj_plik(Dane("proba1.txt"));
+  struct Przypadek {
+    const char* blad;
+    const char* przyczyna;  // of the failure, or null: saved
+  };
+  const Przypadek przypadki[] = {
+      {"EPERM", nullptr},
+      {"EIO", "Input/output error"},
+      {"EINVAL", "Invalid argument"},
+      {"EROFS", "Read-only file system"},
+  };
+  const Przebieg wzor = Przebieg_zapisu(builder, 0);
+  if (wzor.status != 0) GTEST_SKIP() << "strace cannot trace the programs here: " << wzor.bledy;
+  ASSERT_GT(wzor.nienazwany, 0) << "no unnamed file: this file system has none";
+  const int zmiany = static_cast<int>(std::count_if(wzor.zapisu.begin(), wzor.zapisu.end(),
+                                                    [](const Wywolanie& w) { return w.nazwa == "fchown"; }));
+  ASSERT_EQ(zmiany, 1) << "a save over an earlier file gives the new file its owner once";
+  for (bool bez_nienazwanych : {false, true}) {
+    for (const Przypadek& c : przypadki) {
+      const std::string opis = std::string(c.blad) + (bez_nienazwanych ? ", without unnamed files" : "");
+      Folder_tymczasowy folder, slad;
+      Stan_poczatkowy(builder, folder);
+      Opcje_uruchomienia opcje;
+      opcje.przed = Strace(slad / "slad", bez_nienazwanych ? wzor.nienazwany : 0);
+      opcje.przed.push_back("-e");
+      opcje.przed.push_back(std::string("inject=fchown:error=") + c.blad + ":when=1");
+      const Wynik_programu wynik = Uruchom(builder.sciezka, folder.Sciezka(), opcje);
+      EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << opis;
+      if (c.przyczyna == nullptr) {
+        EXPECT_EQ(wynik.status, 0) << opis << "\n" << wynik.bledy;
+        EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), nowy) << opis;
+      } else {
+        EXPECT_EQ(wynik.status, 1) << opis;
+        EXPECT_EQ(wynik.bledy, std::string("catalogue_builder: cannot write proba1.txt: ") + c.przyczyna + "\n")
+            << opis;
+        EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), wczesniejszy) << opis;
+      }
+      // The call injected into is the save's own, on the file it writes in the folder.
+      const std::string wpis = Czytaj_plik(slad / "slad");
+      const std::size_t zmiana = wpis.find("\nfchown(");
+      ASSERT_NE(zmiana, std::string::npos) << opis;
+      const std::string wiersz = wpis.substr(zmiana + 1, wpis.find('\n', zmiana + 1) - zmiana - 1);
+      EXPECT_NE(wiersz.find("<" + folder.Sciezka() + "/"), std::string::npos) << opis << ": " << wiersz;
+      EXPECT_NE(wiersz.find(std::string(c.blad) + " (") , std::string::npos) << opis << ": " << wiersz;
+      EXPECT_NE(wiersz.find("(INJECTED)"), std::string::npos) << opis << ": " << wiersz;
+    }
+  }
 }
 
 // The name strace gives signal in a mask: HUP, ..., IO, PWR, SYS, RTMIN, RT_1 ... RT_32.

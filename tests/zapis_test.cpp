@@ -1,7 +1,8 @@
 // Saves that fail part way (a file size limit at every length, a full device) leave the earlier
-// file as it was; a save keeps the permission bits of the file it replaces, writes through a
-// symbolic link, takes a target name of any valid length, names the folder when the folder is
-// the cause of a failure, and does all of it on the named path too, where /proc is missing.
+// file as it was; a save keeps the permission bits of the file it replaces, and its owner and
+// group where the user may give them, writes through a symbolic link, takes a target name of
+// any valid length, names the folder when the folder is the cause of a failure, and does all of
+// it on the named path too, where /proc is missing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "katalog_testowy.h"
 #include "m_bibl.h"
@@ -226,6 +228,86 @@ TEST(PrawaDostepuTest, BothPathsGiveTheBitsOfTheReplacedFileOrOfTheUmask) {
       EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << opis;
     }
   }
+}
+
+// A group that is neither nobody's nor root's, which root hands out as it likes.
+constexpr gid_t inna_grupa = 4242;
+
+TEST(WlascicielTest, BothPathsKeepTheOwnerAndGroupWhereTheUserMayGiveThem) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make files of other users and change user";
+  struct Przypadek {
+    const char* nazwa;
+    uid_t wlasciciel;          // of the earlier file ...
+    gid_t grupa;               // ...
+    mode_t prawa;              // ... and its bits
+    bool jako_nobody;          // the save runs as nobody, else as root
+    std::vector<gid_t> grupy;  // nobody's supplementary groups
+    uid_t wlasciciel_po;
+    gid_t grupa_po;
+    mode_t prawa_po;
+  };
+  const Przypadek przypadki[] = {
+      {"root over nobody's file", uid_nobody, uid_nobody, 0644, false, {}, uid_nobody, uid_nobody, 0644},
+      {"root over nobody's file of another group, set-ID bits", uid_nobody, inna_grupa, 06775, false, {},
+       uid_nobody, inna_grupa, 0775},
+      {"nobody over its own file of a group it is in", uid_nobody, inna_grupa, 0664, true, {inna_grupa},
+       uid_nobody, inna_grupa, 0664},
+      {"nobody over its own file of a group it is not in (EPERM)", uid_nobody, inna_grupa, 0664, true, {},
+       uid_nobody, uid_nobody, 0664},
+      {"nobody over root's file it may write (EPERM)", 0, 0, 0666, true, {inna_grupa}, uid_nobody, uid_nobody,
+       0666},
+  };
+  Katalog katalog;
+  for (bool nazwana : {false, true}) {
+    for (const Przypadek& c : przypadki) {
+      const std::string opis = std::string(Nazwa_drogi(nazwana)) + ", " + c.nazwa;
+      Folder_tymczasowy folder;
+      chown(folder.Sciezka().c_str(), uid_nobody, uid_nobody);
+      const std::string cel = folder / "proba1.txt";
+      Zapisz_plik(cel, wczesniejszy);
+      ASSERT_EQ(chown(cel.c_str(), c.wlasciciel, c.grupa), 0) << opis;
+      ASSERT_EQ(chmod(cel.c_str(), c.prawa), 0) << opis;
+      // 0: saved; 1: not saved; 2: no namespace to hide /proc in; 3: the user cannot be changed.
+      const int wynik = Droga_zapisu(nazwana, [&] {
+        if (c.jako_nobody && (setgroups(c.grupy.size(), c.grupy.data()) != 0 || setgid(uid_nobody) != 0 ||
+                              setuid(uid_nobody) != 0)) {
+          return 3;
+        }
+        return katalog.tablica.Zapisz(cel.c_str()) ? 0 : 1;
+      });
+      if (wynik == 2) GTEST_SKIP() << "no mount namespace to hide /proc in";
+      ASSERT_EQ(wynik, 0) << opis;
+      struct stat st;
+      ASSERT_EQ(stat(cel.c_str(), &st), 0) << opis;
+      EXPECT_EQ(st.st_uid, c.wlasciciel_po) << opis;
+      EXPECT_EQ(st.st_gid, c.grupa_po) << opis;
+      EXPECT_EQ(st.st_mode & 07777, c.prawa_po) << opis << ": " << std::oct << (st.st_mode & 07777);
+      EXPECT_EQ(Czytaj_plik(cel), katalog.plik) << opis;
+      EXPECT_EQ(folder.Zawartosc(), "proba1.txt") << opis;
+    }
+  }
+}
+
+// The user's own case from outside: in nobody's folder, root saves nobody's file with the
+// builder, and nobody can save it again afterwards.
+TEST(WlascicielTest, AfterRootsSaveTheOwnerCanSaveAgain) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can save as root and as nobody";
+  Katalog katalog;
+  Folder_tymczasowy folder;
+  chmod(folder.Sciezka().c_str(), 0755);
+  chown(folder.Sciezka().c_str(), uid_nobody, uid_nobody);
+  const std::string cel = folder / "proba1.txt";
+  const auto jako_nobody = [&] {
+    return Jako_nobody([&] { return katalog.tablica.Zapisz(cel.c_str()) ? 0 : 1; });
+  };
+  ASSERT_EQ(jako_nobody(), 0) << "nobody's first save";
+  ASSERT_EQ(katalog.tablica.Zapisz(cel.c_str()), 1) << katalog.tablica.Podaj_przyczyne();
+  struct stat st;
+  ASSERT_EQ(stat(cel.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, uid_nobody);
+  EXPECT_EQ(st.st_gid, uid_nobody);
+  EXPECT_EQ(jako_nobody(), 0) << "nobody's save after root's";
+  EXPECT_EQ(Czytaj_plik(cel), katalog.plik);
 }
 
 TEST(DlugoscNazwyTest, EveryValidNameLengthCanBeSavedAndSavedOver) {
