@@ -1,7 +1,6 @@
 // The catalogue class map.
 #include "m_bibl.h"
 
-#include <algorithm>
 #include <new>
 
 #include "f_kol.h"
@@ -27,20 +26,6 @@ T* Dopisz(TKol1<T>& kolekcja, T* element, int& nowe) {
   kolekcja.Wstaw(element, kolekcja.Podaj_ile());
   ++nowe;
   return element;
-}
-
-// Moves the last nowe elements of kolekcja, in reverse order, before the others, which keep
-// their order: a reversal and a rotation, linear in what the register holds. The register
-// owns its array and lends it out read-only; only the order changes here, never the count nor
-// what the register holds.
-template <class T>
-void Przestaw_nowe(TKol1<T>& kolekcja, int nowe) {
-  const int ile = kolekcja.Podaj_ile();
-  if (nowe <= 0 || ile == 0) return;
-  T** elem = const_cast<T**>(kolekcja.Podaj_elem());
-  T** const poczatek_nowych = elem + (nowe < ile ? ile - nowe : 0);
-  std::reverse(poczatek_nowych, elem + ile);
-  std::rotate(elem, poczatek_nowych, elem + ile);
 }
 
 }  // namespace
@@ -92,8 +77,8 @@ void Mapa_bibl::Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
 }
 
 void Mapa_bibl::Zakoncz_odczyt() {
-  Przestaw_nowe(zasoby, nowe_tytuly);
-  Przestaw_nowe(pozycje, nowe_pozycje);
+  zasoby.Przenies_na_poczatek(nowe_tytuly);
+  pozycje.Przenies_na_poczatek(nowe_pozycje);
   nowe_tytuly = 0;
   nowe_pozycje = 0;
   k1 = nullptr;

@@ -3,6 +3,7 @@
 #ifndef KOL1_3_H
 #define KOL1_3_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,11 @@ class TKol1 : public TKol0 {
   // Deletes the element at ktory and closes the gap; the array keeps its size. Returns 0 and
   // changes nothing when ktory is outside 0 ... ile - 1.
   int Usun(int ktory);
+
+  // Moves the last ostatnie elements, in reverse order, before the others, which keep theirs:
+  // the order that inserting each of them at position 0 would have given, in time linear in
+  // ile. Changes nothing when ostatnie is outside 1 ... ile.
+  void Przenies_na_poczatek(int ostatnie);
 
   // Usun, then shrinks the array to fit, or releases it when no element is left.
   void _Usun(int ktory);
@@ -140,6 +146,13 @@ int TKol1<T>::Usun(int ktory) {
     std::memmove(elem + ktory, elem + ktory + 1, static_cast<std::size_t>(ile - ktory) * sizeof(T*));
   }
   return 1;
+}
+
+template <class T>
+void TKol1<T>::Przenies_na_poczatek(int ostatnie) {
+  if (ostatnie < 1 || ostatnie > ile) return;
+  std::reverse(elem + ile - ostatnie, elem + ile);
+  std::rotate(elem, elem + ile - ostatnie, elem + ile);
 }
 
 template <class T>

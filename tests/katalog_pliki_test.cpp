@@ -440,14 +440,14 @@ TEST(DuzyKatalogTest, ALoadLeavesTheRegistersInTheOrderOfInsertionsAtTheFrontWha
     int pojemnosc;        // of the table that loads
     std::size_t dlugosc;  // the bytes of the file kept
     int wynik;            // of Odczytaj; -1: either
-    bool wszystkie;       // every title and copy of the file was made
+    bool wszystkie;       // every title and copy of the file was made; otherwise none
   };
-  // A file cut short reads on without a word, as far as it goes; a quarter into the table
-  // section lies among the titles' entries.
+  // A file cut short in its definitions reads on without a word, as far as it goes; one cut in
+  // its table section is no object file, and makes nothing.
   const Przypadek przypadki[] = {
       {"the whole file", 400, katalog.plik.size(), 1, true},
       {"more objects than the table holds", 100, katalog.plik.size(), 0, true},
-      {"cut short in the table section", 400, koniec_tablicy / 4, -1, false},
+      {"cut short in the table section", 400, koniec_tablicy / 4, 0, false},
       {"cut short in the definitions", 400, (koniec_tablicy + katalog.plik.size()) / 2, -1, true},
   };
   for (const Przypadek& c : przypadki) {
@@ -468,8 +468,8 @@ TEST(DuzyKatalogTest, ALoadLeavesTheRegistersInTheOrderOfInsertionsAtTheFrontWha
       ASSERT_EQ(tytuly_po.size(), tytuly + 2u) << c.nazwa;
       ASSERT_EQ(kopie_po.size(), kopie + 3u) << c.nazwa;
     } else {
-      ASSERT_GT(tytuly_po.size(), 2u) << c.nazwa << ": no title was made";
-      ASSERT_LT(tytuly_po.size(), tytuly + 2u) << c.nazwa << ": every title was made";
+      ASSERT_EQ(tytuly_po.size(), 2u) << c.nazwa;
+      ASSERT_EQ(kopie_po.size(), 3u) << c.nazwa;
     }
     // The registers count what they hold, in the order of the old rule.
     EXPECT_EQ(Id_rejestru(r.zasoby), tytuly_po) << c.nazwa;

@@ -174,6 +174,22 @@ TEST(KolekcjaTest, InsertingAtPositionZeroPutsTheNewestFirst) {
   EXPECT_EQ(kolekcja.Wartosci(), (V{3, 2, 1}));
 }
 
+TEST(KolekcjaTest, MovingTheLastElementsToTheFrontGivesTheOrderOfInsertionsAtZero) {
+  struct Przypadek {
+    int ostatnie;
+    V wynik;
+  };
+  const Przypadek przypadki[] = {
+      {0, {1, 2, 3, 4, 5}}, {1, {5, 1, 2, 3, 4}}, {3, {5, 4, 3, 1, 2}},
+      {5, {5, 4, 3, 2, 1}}, {6, {1, 2, 3, 4, 5}}, {-1, {1, 2, 3, 4, 5}},
+  };
+  for (const Przypadek& c : przypadki) {
+    Kolekcja kolekcja({1, 2, 3, 4, 5});
+    kolekcja.Przenies_na_poczatek(c.ostatnie);
+    EXPECT_EQ(kolekcja.Wartosci(), c.wynik) << c.ostatnie;
+  }
+}
+
 TEST(KolekcjaTest, InsertingAtIleAppends) {
   Kolekcja kolekcja({1, 2});
   ASSERT_EQ(kolekcja.Zmien(1), 1);
