@@ -43,15 +43,12 @@ class Format_wezla : public Format_PDC_obiektow<Wezel> {
     Odtworz_atrybut_liczbowy(plik_we, pdc_obiekt->numer);
   }
   void Zachowaj_powiazania(std::ostream& plik_wy) override {
-    Zachowaj_etykiete(plik_wy, "Poprzedni");
     const Wezel* poprzedni = pdc_obiekt->poprzedni;
-    Zachowaj_ID(plik_wy, poprzedni != nullptr ? poprzedni->Podaj_obiekt_ID() : std::int16_t{-1});
+    Zachowaj_etykiete_i_ID(plik_wy, "Poprzedni", poprzedni != nullptr ? poprzedni->Podaj_obiekt_ID() : std::int16_t{-1});
   }
   void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) override {
-    if (Odtworz_etykiete(plik_we, "Poprzedni")) {
-      pdc_obiekt->poprzedni =
-          dynamic_cast<Wezel*>(tablica_obiektow->Obiekt_ID(Odtworz_ID(plik_we)));
-    }
+    std::int16_t id = -1;
+    if (Odtworz_etykiete_i_ID(plik_we, "Poprzedni", id)) pdc_obiekt->poprzedni = Jako<Wezel>(tablica_obiektow->Obiekt_ID(id));
   }
 };
 

@@ -137,6 +137,9 @@ inline Czytnik::Czytnik(std::istream& _plik_we) : plik_we(_plik_we), dobry(_plik
   bufor = Bufor_wejscia::Strumienia(plik_we);
   if (bufor == nullptr) return;
   rejestr = bufor->Rejestr();
+  // A get area not yet filled (the first read of a file) is filled at once, so that the fast
+  // paths read it: the read the first fallback would make.
+  if (bufor->Odczyt() == bufor->Koniec_odczytu()) bufor->sgetc();
   poczatek = biezacy = bufor->Odczyt();
   koniec = bufor->Koniec_odczytu();
 }

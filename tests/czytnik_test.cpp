@@ -34,6 +34,7 @@ struct C : Format_obiektow {
 
 std::string Tekst(const std::unique_ptr<char[]>& tekst) { return tekst ? tekst.get() : "(null)"; }
 
+const std::string a78(78, 'a');
 const std::string a79(79, 'a');
 const std::string a80(80, 'a');
 const std::string a100(100, 'a');
@@ -48,6 +49,8 @@ const Czytnik_tokenu czytniki[] = {
     {"znak", [](std::istream& w) { return std::to_string(C::Odtworz_znak(w)); }},
     {"etykieta",
      [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, "Kod_klasy")); }},
+    {"etykieta78",
+     [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, a78.c_str())); }},
     {"etykieta79",
      [](std::istream& w) { return std::to_string(C::Odtworz_etykiete(w, a79.c_str())); }},
     {"etykieta80",
@@ -151,6 +154,11 @@ TEST(KoniecWejsciaTest, EachReaderAtTheEndOfInput) {
       {"etykieta", "<Kod_kl", "0", 0, "<Kod_kl"},
       {"etykieta", "<Kod_klasy", "1", 6, ""},
       {"etykieta", "<Kod_klasy>", "1", 0, ""},
+      // One short of the longest: a ">" must close it, as any shorter label; the longest is read
+      // to its end whatever follows, and that character taken as its ">".
+      {"etykieta78", "<" + a78 + ">", "1", 0, ""},
+      {"etykieta78", "<" + a78 + "b>", "0", 0, "<" + a78 + "b>"},
+      {"etykieta78", "<" + a78, "1", 6, ""},
       {"etykieta79", "<" + a79, "1", 6, ""},
       {"etykieta79", "<" + a79 + "b", "1", 0, ""},
       {"etykieta80", "<" + a80 + ">", "0", 0, "<" + a80 + ">"},
@@ -204,9 +212,15 @@ TEST(KoniecWejsciaTest, EachReaderAtTheEndOfInput) {
       {"slowa", "<Ala\nma\n", "Ala|ma", 0, ""},
       {"slowa", "<Ala\nma\n<", "Ala|ma", 0, "<"},
   };
+  // Read one character at a time (a stream of another kind than the framework's) and in place
+  // (the framework's buffer, the whole text in its get area).
   for (const Przypadek& c : przypadki) {
     std::istringstream we(c.wejscie);
     Sprawdz(c, we);
+    Bufor_porcjami bufor(c.wejscie, c.wejscie.size() + 1);
+    std::istream w_miejscu(&bufor);
+    bufor.Przypisz(w_miejscu);
+    Sprawdz(c, w_miejscu);
   }
 }
 
@@ -261,6 +275,7 @@ TEST(DoladowanieTest, EachReaderReadsTheSameWhereverTheGetAreaIsRefilled) {
       for (std::size_t porcja : {1, 2, 3, 5, 8, 13}) {
         Bufor_porcjami bufor(tekst, porcja);
         std::istream we(&bufor);
+        bufor.Przypisz(we);
         EXPECT_EQ(Po(c, we), oczekiwane)
             << c.nazwa << " on \"" << tekst << "\", " << porcja << " at a time";
       }
@@ -274,6 +289,7 @@ TEST(NieudanyOdczytTest, AReadThatFailsPartWayReadsAsTheEndOfInputThere) {
       for (std::size_t blad_od = 0; blad_od <= tekst.size(); ++blad_od) {
         Bufor_porcjami bufor(tekst, 4, true, blad_od);
         std::istream we(&bufor);
+        bufor.Przypisz(we);
         EXPECT_EQ(Po(c, we), Po(c, tekst.substr(0, blad_od)))
             << c.nazwa << " on \"" << tekst << "\", reads failing from " << blad_od;
       }
@@ -327,6 +343,7 @@ TEST(BialeZnakiTest, EveryByteOfTheClassicWhiteSpaceAndNoOtherIsWhiteSpace) {
       for (std::size_t porcja : {std::size_t{1000}, std::size_t{1}}) {
         Bufor_porcjami bufor(o.wejscie, porcja);
         std::istream we(&bufor);
+        bufor.Przypisz(we);
         EXPECT_EQ(o.czytaj(we), o.wynik)
             << o.nazwa << " with byte " << b << ", " << porcja << " at a time";
       }
@@ -395,6 +412,7 @@ TEST(BuforTest, ReadersTakeTheSameTokensWhateverPartOfTheTextTheGetAreaHolds) {
     for (std::size_t porcja : {1, 2, 3, 5, 8}) {
       Bufor_porcjami bufor(c.tekst, porcja);
       std::istream we(&bufor);
+      bufor.Przypisz(we);
       EXPECT_EQ(Tokeny(we), oczekiwane) << c.nazwa << ", " << porcja << " characters at a time";
     }
   }
@@ -483,6 +501,7 @@ TEST(OdcinekTest, AStretchReadInOnePassLeavesWhatItsTokenReadersLeave) {
         Bufor_porcjami bufor(tekst, porcja);
         bufor.sgetc();  // the get area filled, as a read buffer's is after a refill
         std::istream we(&bufor);
+        bufor.Przypisz(we);
         EXPECT_EQ(Stan(we, o.razem(we)), oczekiwany)
             << o.nazwa << ": " << tekst << " (" << porcja << " characters at a time)";
       }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "czytnik.h"
 #include "f_kol.h"
 #include "katalog_testowy.h"
 #include "licznik.h"
@@ -553,6 +554,37 @@ TEST_F(Katalog, ACatalogueWithATitleThatWouldNotReadBackFailsToSave) {
                 "white space, where a word's reader stops");
   EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), "earlier\n");
   EXPECT_EQ(folder.Zawartosc(), "proba1.txt");
+}
+
+}  // namespace
+
+namespace {
+
+// A load of files as the writer writes them, through a read buffer that holds each whole (the
+// programs' 64 KiB), reads every token in place: the character-by-character fallbacks are for
+// the ends of the get area, and a file smaller than it has none but its end.
+TEST(OdczytWMiejscuTest, ALoadOfFilesAsTheWriterWritesThemReachesNoFallback) {
+  const Duzy_katalog duzy(150, 220);
+  ASSERT_LT(duzy.plik.size(), 65536u);
+  const std::pair<const char*, std::string> pliki[] = {
+      {"the builder's file", Czytaj_plik(Dane("proba1.txt"))},
+      {"the example", Czytaj_plik(Dane("przyklad.txt"))},
+      {"fields that all differ", Czytaj_plik(Dane("rozne_pola.txt"))},
+      {"an empty catalogue", Czytaj_plik(Dane("pusta_tablica.txt"))},
+      {"150 titles and 220 copies", duzy.plik},
+  };
+  for (const auto& [nazwa, tresc] : pliki) {
+    Folder_tymczasowy folder;
+    Zapisz_plik(folder / "proba1.txt", tresc);
+    Rejestry_testowe r;
+    Mapa_bibl mapa(r.zasoby, r.pozycje, r.rezerwacje);
+    Tablica_obiektow tablica(Tablica_obiektow::max_pojemnosc);
+    tablica.Nadaj_mape_klas(&mapa);
+    const long przed = po_znaku::Wywolania();
+    ASSERT_EQ(tablica.Odczytaj((folder / "proba1.txt").c_str()), 1) << nazwa << ": " << tablica.Podaj_przyczyne();
+    EXPECT_EQ(po_znaku::Wywolania() - przed, 0) << nazwa;
+    EXPECT_EQ(Zapisz_tekst(tablica), tresc) << nazwa;  // and it read what the file holds
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "programy.h"
+#include "transkrypt.h"
 #include "wsparcie.h"
 
 namespace {
@@ -23,7 +24,8 @@ TEST(BuilderTest, PrintsTheScenarioAndSavesTheCatalogue) {
   EXPECT_EQ(wynik.status, 0);
   EXPECT_EQ(wynik.wyjscie, Czytaj_plik(Dane("builder_wyjscie.txt")));
   EXPECT_EQ(wynik.bledy, "");
-  EXPECT_EQ(wynik.przeczytane, 23);
+  // One key after each element listed, and one at the end.
+  EXPECT_EQ(static_cast<std::size_t>(wynik.przeczytane), Odcinki(Czytaj_plik(Dane("builder_wyjscie.txt"))).size());
   EXPECT_EQ(Czytaj_plik(folder / "proba1.txt"), Czytaj_plik(Dane("proba1.txt")));
   EXPECT_EQ(folder.Zawartosc(), "proba1.txt");
 }
@@ -62,7 +64,7 @@ TEST(ReloaderTest, ListsTheCatalogueInReverseAndWritesTheSameFile) {
   EXPECT_EQ(wynik.status, 0);
   EXPECT_EQ(wynik.wyjscie, Czytaj_plik(Dane("reloader_wyjscie.txt")));
   EXPECT_EQ(wynik.bledy, "");
-  EXPECT_EQ(wynik.przeczytane, 9);
+  EXPECT_EQ(static_cast<std::size_t>(wynik.przeczytane), Odcinki(Czytaj_plik(Dane("reloader_wyjscie.txt"))).size());
   EXPECT_EQ(Czytaj_plik(folder / "proba2.txt"), Czytaj_plik(Dane("proba1.txt")));
 }
 

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "transkrypt.h"
 #include "wsparcie.h"
 
 // Built with AddressSanitizer, whose runtime handles some signals of its own.
@@ -129,65 +130,27 @@ std::string Na_terminal(const std::string& tekst) {
   return wynik;
 }
 
-// Lines of the element that starts at line i of a listing: a title ("Tytul: ", "Autor: ",
-// "ISBN: ") or a copy ("Numer: " and a title); 0 when no element starts there.
-std::size_t Element(const std::vector<std::string>& linie, std::size_t i) {
-  const auto zaczyna = [&linie](std::size_t k, const char* poczatek) {
-    return k < linie.size() && linie[k].rfind(poczatek, 0) == 0;
-  };
-  const std::size_t tytul = zaczyna(i, "Numer: ") ? i + 1 : i;
-  if (zaczyna(tytul, "Tytul: ") && zaczyna(tytul + 1, "Autor: ") && zaczyna(tytul + 2, "ISBN: ")) {
-    return tytul + 3 - i;
-  }
-  return 0;
-}
-
-// Standard output of a run cut where the program waits for a key: after every element of a
-// listing, a listing being a run of elements closed by an empty line (an element shown on its
-// own, as a search result is, goes on with other text), and once more at the end.
-std::vector<std::string> Odcinki(const std::string& transkrypt) {
-  std::vector<std::string> linie;  // each with its newline
-  for (std::size_t p = 0; p < transkrypt.size();) {
-    const std::size_t nl = transkrypt.find('\n', p);
-    const std::size_t k = nl == std::string::npos ? transkrypt.size() : nl + 1;
-    linie.push_back(transkrypt.substr(p, k - p));
-    p = k;
-  }
-  std::vector<std::string> odcinki(1);
-  for (std::size_t i = 0; i < linie.size();) {
-    const std::size_t dlugosc = Element(linie, i);
-    if (dlugosc == 0) {
-      odcinki.back() += linie[i++];
-      continue;
-    }
-    for (std::size_t k = i; k < i + dlugosc; ++k) odcinki.back() += linie[k];
-    i += dlugosc;
-    if (i < linie.size() && (linie[i] == "\n" || Element(linie, i) > 0)) odcinki.emplace_back();
-  }
-  return odcinki;
-}
-
 // One way to run a program: the folder it finds, what it prints on standard output (the
-// transcript, a file of tests/dane) and on standard error, the key waits and the exit status.
+// transcript, a file of tests/dane, which also tells its key waits) and on standard error, and
+// the exit status.
 struct Przebieg {
   const char* program;
   bool z_katalogiem;  // proba1.txt, as the builder writes it, is in the folder
   const char* transkrypt;  // nullptr: each argument is a line, followed by a wait
   const char* bledy;
-  std::size_t oczekiwania;
   int status;
   std::vector<std::string> argumenty = {};
 };
 
-const Przebieg builder = {KATALOG_BUILDER, false, "builder_wyjscie.txt", "", 23, 0};
-const Przebieg reloader = {KATALOG_RELOADER, true, "reloader_wyjscie.txt", "", 9, 0};
+const Przebieg builder = {KATALOG_BUILDER, false, "builder_wyjscie.txt", "", 0};
+const Przebieg reloader = {KATALOG_RELOADER, true, "reloader_wyjscie.txt", "", 0};
 const Przebieg reloader_bez_pliku = {
     KATALOG_RELOADER, false, "reloader_bez_pliku.txt",
-    "catalogue_reloader: cannot read proba1.txt: No such file or directory\n", 1, 1};
+    "catalogue_reloader: cannot read proba1.txt: No such file or directory\n", 1};
 // The console layer alone (tests/konsola_program.cpp), which leaves every signal as it found
 // it, SIGPIPE too; built with terminfo when the programs are, and once without.
-const Przebieg konsola = {KATALOG_KONSOLA, false, nullptr, "", 2, 0, {"Jeden", "Dwa"}};
-const Przebieg konsola_bez_tinfo = {KATALOG_KONSOLA_BEZ_TINFO, false, nullptr, "", 1, 0, {"Jeden"}};
+const Przebieg konsola = {KATALOG_KONSOLA, false, nullptr, "", 0, {"Jeden", "Dwa"}};
+const Przebieg konsola_bez_tinfo = {KATALOG_KONSOLA_BEZ_TINFO, false, nullptr, "", 0, {"Jeden"}};
 
 void Przygotuj(const Folder_tymczasowy& folder, const Przebieg& przebieg) {
   if (przebieg.z_katalogiem) Zapisz_plik(folder / "proba1.txt", Czytaj_plik(Dane("proba1.txt")));
@@ -207,11 +170,6 @@ std::vector<std::string> Oczekiwane_odcinki(const Przebieg& przebieg,
     odcinki = Odcinki(Czytaj_plik(Dane(przebieg.transkrypt)));
   } else {
     for (const std::string& wiersz : przebieg.argumenty) odcinki.push_back(wiersz + "\n");
-  }
-  if (odcinki.size() != przebieg.oczekiwania) {
-    throw std::logic_error(std::string(przebieg.program) + "'s transcript has " +
-                           std::to_string(odcinki.size()) + " listing waits, not " +
-                           std::to_string(przebieg.oczekiwania));
   }
   for (std::string& odcinek : odcinki) odcinek = Na_terminal(odcinek);
   odcinki.front().insert(0, ekran + Na_terminal(przebieg.bledy));
@@ -1535,7 +1493,7 @@ TEST_P(TerminalSignalKeyTest, AMarkerWrittenAfterTheKeyOutlivesItsFlush) {
   const Klawisz_sygnalu& przypadek = GetParam();
   Folder_tymczasowy folder;
   const std::string wiersz(8000, 'w');
-  const Przebieg dlugi = {KATALOG_KONSOLA, false, nullptr, "", 2, 0, {wiersz, "Dwa"}};
+  const Przebieg dlugi = {KATALOG_KONSOLA, false, nullptr, "", 0, {wiersz, "Dwa"}};
   Opcje opcje;
   opcje.ignorowany = przypadek.sygnal;
   Sesja_terminala sesja(dlugi, folder.Sciezka(), opcje);

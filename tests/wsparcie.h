@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bufory.h"
+
 // Path of a file kept with the tests (tests/dane).
 std::string Dane(const std::string& nazwa);
 
@@ -136,8 +138,11 @@ Wynik_programu Uruchom(const std::string& program, const std::string& folder,
 // area is refilled on underflow, as a file buffer's is at the end of each block. It seeks
 // anywhere in the text (a seek empties the get area), or, made with moze_szukac false, never,
 // as a pipe cannot. From offset blad_od on, its reads fail, which it shows as the end of input,
-// as the programs' read buffer does after a failed read.
-class Bufor_porcjami : public std::streambuf {
+// as the programs' read buffer does after a failed read. One of the framework's own kind
+// (Bufor_wejscia), whose get area the reader reads in place once Przypisz joins a stream to it;
+// on a stream not joined, the reader reads it one character at a time. Only a buffer that can
+// seek back may be joined.
+class Bufor_porcjami : public Bufor_wejscia {
  public:
   Bufor_porcjami(const std::string& _tekst, std::size_t _porcja, bool _moze_szukac = true,
                  std::size_t _blad_od = std::string::npos);

@@ -65,17 +65,18 @@ class Format_klienta : public Format_PDC_obiektow<Klient> {
     pdc_obiekt->nazwa[dlugosc] = '\0';
   }
 
-  // "<Polecajacy>" and "<id>" with the ID of the recommender, or -1 for none. On reading, an ID
-  // that names no client (nothing, or an object of another class) leaves the link empty.
+  // One line: "<Polecajacy>", "<id>" and the ID of the recommender, or -1 for none. On reading,
+  // an ID that names no client (nothing, or an object of another class) leaves the link empty.
   void Zachowaj_powiazania(std::ostream& plik_wy) override {
-    Zachowaj_etykiete(plik_wy, "Polecajacy");
     // The number writers take 16-bit numbers and no wider type: -1 is given as one.
-    Zachowaj_ID(plik_wy, pdc_obiekt->polecajacy != nullptr ? pdc_obiekt->polecajacy->Podaj_obiekt_ID()
-                                                            : std::int16_t{-1});
+    Zachowaj_etykiete_i_ID(plik_wy, "Polecajacy",
+                           pdc_obiekt->polecajacy != nullptr ? pdc_obiekt->polecajacy->Podaj_obiekt_ID()
+                                                             : std::int16_t{-1});
   }
   void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) override {
-    if (Odtworz_etykiete(plik_we, "Polecajacy")) {
-      pdc_obiekt->polecajacy = dynamic_cast<Klient*>(tablica_obiektow->Obiekt_ID(Odtworz_ID(plik_we)));
+    std::int16_t id = -1;
+    if (Odtworz_etykiete_i_ID(plik_we, "Polecajacy", id)) {
+      pdc_obiekt->polecajacy = Jako<Klient>(tablica_obiektow->Obiekt_ID(id));
     }
   }
 };
