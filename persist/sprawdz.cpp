@@ -275,9 +275,12 @@ class Sprawdzenie {
   explicit Sprawdzenie(Wynik_sprawdzenia& _wynik) : wynik(_wynik) {
     wynik.komunikaty.clear();
     wynik.kody.clear();
+    wynik.przerwany = false;
   }
 
-  std::int16_t Wykonaj(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc);
+  // Checks the file nazwa, or the bytes of dane when nazwa is null.
+  std::int16_t Wykonaj(const char* nazwa, const std::string* dane, Mapa_klas* mapa_klas, int pojemnosc,
+                       const Opcje_sprawdzenia& opcje);
   // Leaves wynik saying that the file was not checked, and why; allocates nothing.
   std::int16_t Nie_sprawdzono(const char* przyczyna);
 
@@ -327,6 +330,7 @@ class Sprawdzenie {
 
   Wynik_sprawdzenia& wynik;
   Mapa_klas* mapa = nullptr;
+  int max_bledow = 0;
   std::string bajty;                      // the file
   std::vector<std::size_t> wiersze;       // where each of its lines begins
   std::vector<PDC_Obiekt*> obiekty;       // the registered objects, once the table section is read
@@ -361,8 +365,13 @@ void Sprawdzenie::Dodaj(std::size_t miejsce, bool uwaga, const std::string& tres
     }
   }
   const long kolumna = static_cast<long>(miejsce - wiersze[dolny]) + 1;
-  wynik.komunikaty.push_back(
-      {static_cast<int>(dolny + 1), kolumna > INT_MAX ? INT_MAX : static_cast<int>(kolumna), uwaga, tresc});
+  // An error past the cap, and its notes, are not told.
+  if (!uwaga && max_bledow > 0 && wynik.Ile_bledow() >= max_bledow) wynik.przerwany = true;
+  if (wynik.przerwany) return;
+  const std::size_t od = wiersze[dolny];
+  const std::size_t do_ = od < bajty.size() ? Koniec_wiersza(bajty, od) : od;
+  wynik.komunikaty.push_back({static_cast<int>(dolny + 1), kolumna > INT_MAX ? INT_MAX : static_cast<int>(kolumna),
+                              uwaga, tresc, bajty.substr(std::min(od, bajty.size()), do_ - std::min(od, do_))});
 }
 
 std::int16_t Sprawdzenie::Nie_sprawdzono(const char* przyczyna) {
@@ -373,7 +382,8 @@ std::int16_t Sprawdzenie::Nie_sprawdzono(const char* przyczyna) {
   return 0;
 }
 
-std::int16_t Sprawdzenie::Wykonaj(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc) {
+std::int16_t Sprawdzenie::Wykonaj(const char* nazwa, const std::string* dane, Mapa_klas* mapa_klas,
+                                  int pojemnosc, const Opcje_sprawdzenia& opcje) {
   if (mapa_klas != nullptr && mapa_klas->Brak_pamieci()) {
     return Nie_sprawdzono("the class map lacks formats: memory ran out as it was made");
   }
@@ -381,8 +391,13 @@ std::int16_t Sprawdzenie::Wykonaj(const char* nazwa, Mapa_klas* mapa_klas, int p
     return Nie_sprawdzono("the class map has no format for the table section");
   }
   mapa = mapa_klas;
+  max_bledow = opcje.max_bledow;
   Tablica_obiektow tablica(pojemnosc);
-  {
+  if (dane != nullptr) {
+    // Bytes already read: only what a load refuses before it opens a file is refused here.
+    if (tablica.Podaj_pojemnosc() == 0) return Nie_sprawdzono("the capacity of the object table is outside 1 to 32767");
+    bajty = *dane;
+  } else {
     // Room for the whole file at once, where its size can be told: a copy of what is read so
     // far at every growth costs as much as the rest of the check on a large file. Only a hint:
     // the read below decides what the file holds.
@@ -940,10 +955,28 @@ int Wynik_sprawdzenia::Ile_obiektow(std::int16_t kod_klasy) const {
   return ile;
 }
 
-std::int16_t Sprawdz_plik(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc, Wynik_sprawdzenia& wynik) {
+int Wynik_sprawdzenia::Ile_bledow() const {
+  int ile = 0;
+  for (const Komunikat_sprawdzenia& komunikat : komunikaty) ile += !komunikat.uwaga;
+  return ile;
+}
+
+std::int16_t Sprawdz_plik(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc, Wynik_sprawdzenia& wynik,
+                         const Opcje_sprawdzenia& opcje) {
   Sprawdzenie sprawdzenie(wynik);
   try {
-    return sprawdzenie.Wykonaj(nazwa, mapa_klas, pojemnosc);
+    return sprawdzenie.Wykonaj(nazwa, nullptr, mapa_klas, pojemnosc, opcje);
+  } catch (const std::bad_alloc&) {
+    return sprawdzenie.Nie_sprawdzono("out of memory while the file was checked");
+  }
+}
+
+std::int16_t Sprawdz_tresc(const char* dane, std::size_t dlugosc, Mapa_klas* mapa_klas, int pojemnosc,
+                           Wynik_sprawdzenia& wynik, const Opcje_sprawdzenia& opcje) {
+  Sprawdzenie sprawdzenie(wynik);
+  try {
+    const std::string tresc(dane != nullptr ? dane : "", dane != nullptr ? dlugosc : 0);
+    return sprawdzenie.Wykonaj(nullptr, &tresc, mapa_klas, pojemnosc, opcje);
   } catch (const std::bad_alloc&) {
     return sprawdzenie.Nie_sprawdzono("out of memory while the file was checked");
   }

@@ -13,21 +13,33 @@
 class Mapa_klas;
 
 // One place of a checked file: an error, or a note on the error before it. Lines and columns
-// count from 1, columns in bytes. Text of the file in tresc is quoted as Bezpieczny_tekst
-// quotes it, so that it cannot drive a terminal.
+// count from 1, columns in bytes (as editors that jump to a place count them). Text of the
+// file in tresc is quoted safe to show: what Dlugosc_drukowalnego (console/konsola.h) does not
+// pass is written as \xHH.
 struct Komunikat_sprawdzenia {
   int wiersz;
   int kolumna;
-  bool uwaga;  // a related place of the error before it; otherwise an error
-  std::string tresc;
+  bool uwaga;          // a related place of the error before it; otherwise an error
+  std::string tresc;   // the message
+  std::string linia;   // the line of the file it names as found, without its line end, for a
+                       // program that shows it (raw bytes); empty at the end of the file
+};
+
+// How a check reports.
+struct Opcje_sprawdzenia {
+  int max_bledow = 0;  // the errors told at most (each with its notes); 0: every one
 };
 
 // What one check found. Holds copies only; copyable.
 class Wynik_sprawdzenia {
  public:
-  // The errors, each followed by its notes, in the order of the parts of the file: the table
-  // section, each definition, the end. Empty for a sound file and for one that was not checked.
+  // The errors, each followed by its notes, in the order of the places they name. Empty for a
+  // sound file and for one that was not checked.
   const std::vector<Komunikat_sprawdzenia>& Komunikaty() const { return komunikaty; }
+  // How many of the messages are errors.
+  int Ile_bledow() const;
+  // Whether the check stopped at Opcje_sprawdzenia::max_bledow with more to tell.
+  bool Przerwany() const { return przerwany; }
   // Why the file could not be checked at all (it cannot be opened or read, memory ran out, also
   // in the class map as it made the file's objects, the table or the class map cannot load),
   // for a message to a person; null when it was checked.
@@ -41,6 +53,7 @@ class Wynik_sprawdzenia {
   std::vector<Komunikat_sprawdzenia> komunikaty;
   std::vector<std::int16_t> kody;  // the class code of each registered object, in table order
   bool sprawdzony = false;
+  bool przerwany = false;
   char przyczyna[160] = "";  // a copy: memory running short must not stop it being told
 };
 
@@ -67,6 +80,12 @@ class Wynik_sprawdzenia {
 // what a load would. As in a load, their IDs move the process-wide ID counter past them.
 // mapa_klas is only pointed to and must be ready for a load, as for Odczytaj: a map that keeps
 // state from one load to the next wants a fresh one.
-std::int16_t Sprawdz_plik(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc, Wynik_sprawdzenia& wynik);
+std::int16_t Sprawdz_plik(const char* nazwa, Mapa_klas* mapa_klas, int pojemnosc, Wynik_sprawdzenia& wynik,
+                         const Opcje_sprawdzenia& opcje = {});
+
+// The same for the dlugosc bytes at dane (read from standard input, say), checked as the file
+// that holds them would be once it had been opened and read.
+std::int16_t Sprawdz_tresc(const char* dane, std::size_t dlugosc, Mapa_klas* mapa_klas, int pojemnosc,
+                           Wynik_sprawdzenia& wynik, const Opcje_sprawdzenia& opcje = {});
 
 #endif
