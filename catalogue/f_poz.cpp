@@ -3,6 +3,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "tab_ob.h"
 #include "ttytul4.h"
@@ -50,4 +51,22 @@ void Format_pozycji::Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow*
   if (Odtworz_etykiete_i_ID(plik_we, Etykieta::Wypozyczenie, obiekt_ID)) {
     pdc_obiekt->Nadaj_wypozyczenie(Obiekt_klasy<TWypozyczenie>(tablica_obiektow, obiekt_ID));
   }
+}
+
+std::string Format_pozycji::Opis_obiektu() const {
+  return pdc_obiekt != nullptr ? "copy " + std::to_string(pdc_obiekt->Podaj_Numer()) : std::string();
+}
+
+const char* Format_pozycji::Nazwa_czesci(int czesc) const {
+  static const char* const nazwy[] = {"its number", "its link to its title", "its link to its loan"};
+  return czesc >= 0 && czesc < 3 ? nazwy[czesc] : nullptr;
+}
+
+const char* Format_pozycji::Regula_czesci(int czesc) const {
+  static const char* const reguly[] = {
+      "a copy's number is a whole number from -32768 to 32767",
+      "a copy links to a title of the catalogue, or to none with -1",
+      "a catalogue saves no loans: a copy's link to its loan is -1",
+  };
+  return czesc >= 0 && czesc < 3 ? reguly[czesc] : nullptr;
 }

@@ -22,6 +22,10 @@ class Format_pozycji : public Format_PDC_obiektow<TPozycja> {
   void Zachowaj_powiazania(std::ostream& plik_wy) override;
   // A link whose label is not there is left as it was, and nothing is taken for it.
   void Odtworz_powiazania(std::istream& plik_we, Tablica_obiektow* tablica_obiektow) override;
+  // "copy 5"; its parts: its number, its link to its title, its link to its loan.
+  std::string Opis_obiektu() const override;
+  const char* Nazwa_czesci(int czesc) const override;
+  const char* Regula_czesci(int czesc) const override;
 };
 
 #endif

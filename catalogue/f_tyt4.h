@@ -22,6 +22,10 @@ class Format_tytulu : public Format_PDC_obiektow<TTytul> {
   // dl - 1 characters and the rest of it dropped; a word that is not there leaves the field
   // empty.
   void Odtworz_atrybuty(std::istream& plik_we) override;
+  // "the title \"Lalka\""; its parts: its name, its author, its ISBN.
+  std::string Opis_obiektu() const override;
+  const char* Nazwa_czesci(int czesc) const override;
+  const char* Regula_czesci(int czesc) const override;
 };
 
 #endif

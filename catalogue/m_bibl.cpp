@@ -45,6 +45,30 @@ Mapa_bibl::~Mapa_bibl() = default;
 
 std::int16_t Mapa_bibl::Kod_klasy_tablicy() const { return Kod_klasy::Tablica_obiektow; }
 
+std::string Mapa_bibl::Opis_obiektu(const PDC_Obiekt* obiekt) const {
+  if (obiekt == &zasoby) return "the title register";
+  if (obiekt == &pozycje) return "the copy register";
+  return {};
+}
+
+const char* Mapa_bibl::Nazwa_kodu(std::int16_t kod_klasy) const {
+  switch (kod_klasy) {
+    case Kod_klasy::Kolekcja:
+      return "a register";
+    case Kod_klasy::Tytul:
+      return "a title";
+    case Kod_klasy::Pozycja:
+      return "a copy";
+    default:
+      return nullptr;
+  }
+}
+
+const char* Mapa_bibl::Regula_wpisow() const {
+  return "a catalogue lists its title register (class code 1), its titles (2), its copy register (1 "
+         "again) and its copies (3)";
+}
+
 void Mapa_bibl::Odtworz_obiekt(std::int16_t ID_obiektu, std::int16_t kod_klasy,
                                Tablica_obiektow* _tablica_obiektow) {
   PDC_Obiekt* pdc_obiekt = nullptr;

@@ -36,6 +36,12 @@ class Mapa_bibl : public Mapa_klas {
 
   std::int16_t Kod_klasy_tablicy() const override;
 
+  // For messages: the registers by name, the codes by what they stand for, and the rule of a
+  // catalogue's table section.
+  std::string Opis_obiektu(const PDC_Obiekt* obiekt) const override;
+  const char* Nazwa_kodu(std::int16_t kod_klasy) const override;
+  const char* Regula_wpisow() const override;
+
   // A collection's code: binds the entry to a register, which takes ID_obiektu and is
   // registered under it. A title's or a copy's: an empty title or copy, given ID_obiektu,
   // appended to its register and registered under ID_obiektu. An object that cannot be created

@@ -7,8 +7,10 @@
 #include <iosfwd>
 #include <string>
 
-// tekst as it can be shown anywhere: control characters and bytes above 126 as \xHH (a space
-// stays a space), everything else as it is.
+// tekst as it can be shown anywhere: each character the console shows as it is, by the
+// character set of the locale (Dlugosc_drukowalnego, konsola.h: printable ASCII, and valid
+// printable UTF-8 in a UTF-8 locale), but the zero-width and directional format characters and
+// the byte order mark; every other byte as \xHH. A space stays a space.
 std::string Bezpieczny_tekst(const char* tekst, std::size_t dlugosc);
 // The same for a zero-terminated text, written to wy without allocating anything.
 std::ostream& Wypisz_bezpiecznie(std::ostream& wy, const char* tekst);

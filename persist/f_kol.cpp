@@ -24,3 +24,9 @@ void Format_kolekcji::Odtworz_atrybuty(std::istream& plik_we) {
   std::int16_t ile = pdc_obiekt->Podaj_ile();
   Odtworz_atrybut_liczbowy(plik_we, ile);
 }
+
+const char* Format_kolekcji::Nazwa_czesci(int czesc) const { return czesc == 0 ? "its count of elements" : nullptr; }
+
+const char* Format_kolekcji::Regula_czesci(int czesc) const {
+  return czesc == 0 ? "a collection's count is the number of elements it holds" : nullptr;
+}

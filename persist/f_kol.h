@@ -19,6 +19,9 @@ class Format_kolekcji : public Format_PDC_obiektow<TKol0> {
   void Zachowaj_nazwe_klasy(std::ostream& plik_wy) override;
   void Zachowaj_atrybuty(std::ostream& plik_wy) override;
   void Odtworz_atrybuty(std::istream& plik_we) override;
+  // Its one part, the count.
+  const char* Nazwa_czesci(int czesc) const override;
+  const char* Regula_czesci(int czesc) const override;
 };
 
 #endif

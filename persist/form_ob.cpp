@@ -117,6 +117,12 @@ void Format_obiektow::Odtworz_atrybuty(std::istream&) {}
 
 void Format_obiektow::Nadaj_obiekt(void*) {}
 
+std::string Format_obiektow::Opis_obiektu() const { return {}; }
+
+const char* Format_obiektow::Nazwa_czesci(int) const { return nullptr; }
+
+const char* Format_obiektow::Regula_czesci(int) const { return nullptr; }
+
 namespace {
 
 // The length of a label its reader gives back, or -1 for one it does not (see Leksyka).

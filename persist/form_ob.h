@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "leksyka_pliku.h"  // the rules of the file's tokens
@@ -64,6 +65,16 @@ class Format_obiektow {
   // Binds the format to what the next Zachowaj or Odtworz is about. Object formats take a
   // PDC_Obiekt* converted to void*; the table format takes a Tablica_obiektow*.
   virtual void Nadaj_obiekt(void* _obiekt);
+
+  // For messages about a file, which Sprawdz_plik gives once it has bound the format to an
+  // object: how a person knows that object ("the title \"Lalka\"", "copy 5"), and each part of
+  // its attributes and links, a line of the file counted from 0 after the object ID line (its
+  // name, "its author", and the rule it keeps, "a title's words are 1 to 19 characters without
+  // white space"). The defaults tell nothing ("" and null): the check then names the object by
+  // its ID and a part by its line.
+  virtual std::string Opis_obiektu() const;
+  virtual const char* Nazwa_czesci(int czesc) const;
+  virtual const char* Regula_czesci(int czesc) const;
 
   // Writing: "<etykieta>"; a value text and a line end; both as one header line; a header line
   // whose value is a decimal; "<id>" and a decimal; the lines that open and close a definition.

@@ -11,6 +11,12 @@ void Mapa_klas::Odtworz_obiekt(std::int16_t, std::int16_t, Tablica_obiektow*) {}
 
 void Mapa_klas::Zakoncz_odczyt() {}
 
+std::string Mapa_klas::Opis_obiektu(const PDC_Obiekt*) const { return {}; }
+
+const char* Mapa_klas::Nazwa_kodu(std::int16_t) const { return nullptr; }
+
+const char* Mapa_klas::Regula_wpisow() const { return nullptr; }
+
 Format_obiektow* Mapa_klas::Podaj_format_wg_kod(std::int16_t kod_klasy) const {
   return formaty.Podaj(kod_klasy);
 }

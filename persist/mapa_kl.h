@@ -4,10 +4,12 @@
 #define MAPA_KL_H
 
 #include <cstdint>
+#include <string>
 
 #include "form_ob.h"
 #include "kol2_3.h"
 
+class PDC_Obiekt;
 class Tablica_obiektow;
 
 // The generic class map: the format at position k of formaty serves class code k. It owns its
@@ -44,6 +46,14 @@ class Mapa_klas {
   // state for one load finishes its work here, and is then ready for a later load. With no load
   // since the last call it changes nothing. The base does nothing.
   virtual void Zakoncz_odczyt();
+
+  // For messages about a file (Sprawdz_plik): how a person knows an object the map made, when
+  // the map knows better than its format ("the title register"; default ""); what a class code
+  // stands for ("a title"; default null); and the rule the map keeps for the entries of a table
+  // section ("a catalogue lists two collections, ..."; default null).
+  virtual std::string Opis_obiektu(const PDC_Obiekt* obiekt) const;
+  virtual const char* Nazwa_kodu(std::int16_t kod_klasy) const;
+  virtual const char* Regula_wpisow() const;
 
   // The format of class code kod_klasy, or null when the map has none.
   Format_obiektow* Podaj_format_wg_kod(std::int16_t kod_klasy) const;
