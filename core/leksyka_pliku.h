@@ -25,7 +25,9 @@ namespace Leksyka {
 //   marker       the "<" that opens the attributes of a definition, on the line of its first
 //                value
 //   line end     one "\n"; writers end every line with one
-enum class Rodzaj : std::uint8_t { etykieta, tekst, dziesietna, ID, slowo, liczba, znacznik, koniec_wiersza, znak };
+//   (a record of them, for a check, also marks where a definition's attributes and links
+//   begin: czesci, and a character read alone: znak)
+enum class Rodzaj : std::uint8_t { etykieta, tekst, dziesietna, ID, slowo, liczba, znacznik, koniec_wiersza, znak, czesci };
 
 inline constexpr char otwarcie = '<';         // opens a label; alone, the attributes (the marker)
 inline constexpr char zamkniecie = '>';       // closes a label

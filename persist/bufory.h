@@ -11,6 +11,7 @@
 #include <istream>
 #include <ostream>
 #include <streambuf>
+#include <string>
 #include <vector>
 
 #include "leksyka_pliku.h"
@@ -30,8 +31,10 @@ class Rejestr_tokenow {
     long long do_;
     int obiekt;            // the object's index, as Obiekt set it; -1 before the first
     const char* etykieta;  // a label's text, as asked for or written; otherwise null
-    int wynik;             // a label read: 1 when it matched; a decimal or a number read: its value
+    int wynik;             // a label read: 1 when it matched; a decimal, an ID or a number: its
+                           // value (bez_liczby: a number not read)
   };
+  static constexpr int bez_liczby = INT_MIN;
 
   Rejestr_tokenow() = default;
   Rejestr_tokenow(const Rejestr_tokenow&) = delete;
@@ -50,9 +53,24 @@ class Rejestr_tokenow {
   }
   const std::vector<Token>& Tokeny() const { return tokeny; }
   bool Brak_pamieci() const { return brak_pamieci; }
+  // Where the attributes and links of the object being written begin (Format_obiektow's frame
+  // tells), by object.
+  void Czesci(long long od) { Dodaj(Leksyka::Rodzaj::czesci, od, od); }
+  // How many objects the table held after the class map was asked for the object of each entry
+  // of a table section, in order.
+  void Wynik_wpisu(int ile) {
+    if (brak_pamieci) return;
+    try {
+      po_wpisach.push_back(ile);
+    } catch (...) {
+      brak_pamieci = true;
+    }
+  }
+  const std::vector<int>& Po_wpisach() const { return po_wpisach; }
 
  private:
   std::vector<Token> tokeny;
+  std::vector<int> po_wpisach;
   int obiekt = -1;
   bool brak_pamieci = false;
 };
@@ -136,6 +154,12 @@ class Bufor_kontrolny : public std::streambuf {
     return !oproznij || pubsync() != -1;
   }
 
+  // The record of what is written to it, or null (a save records nothing), and where the next
+  // byte written goes: an offset of the stream.
+  Rejestr_tokenow* Rejestr() const { return rejestr; }
+  void Nadaj_rejestr(Rejestr_tokenow* _rejestr) { rejestr = _rejestr; }
+  std::uint64_t Pozycja_zapisu() const { return Pozycja(); }
+
   // The table whose objects are written (null: none, and links are not checked).
   void Nadaj_tablice(const Tablica_obiektow* _tablica) { tablica = _tablica; }
   // While set, every ID written is a link of a format's Zachowaj_powiazania.
@@ -161,6 +185,11 @@ class Bufor_kontrolny : public std::streambuf {
   // The ID of a refused link.
   std::int16_t Podaj_ID_odmowy() const { return ID_odmowy; }
   void Wyczysc_odmowe();
+  // Why the first write was refused, in a person's words, into dokad (miejsce bytes, at most
+  // max_opisu needed): what was refused and the rule ("its text "a<b" holds a "<", where a
+  // text's reader stops"); for a link, "links to ID 7, which no object of the table holds, ...".
+  static constexpr std::size_t max_opisu = 320;
+  void Opisz_odmowe(char* dokad, std::size_t miejsce) const;
 
   static constexpr std::size_t max_cytat = 40;
 
@@ -173,6 +202,7 @@ class Bufor_kontrolny : public std::streambuf {
   std::uint64_t Pozycja() const { return wydane + static_cast<std::uint64_t>(pptr() - pbase()); }
 
   const Tablica_obiektow* tablica = nullptr;
+  Rejestr_tokenow* rejestr = nullptr;
   bool w_powiazaniach = false;
   std::uint64_t wydane = 0;        // bytes handed on so far
   bool oczekuje = false;           // a "<" is expected at the position oczekiwany
@@ -226,6 +256,44 @@ class Bufor_wejscia : public std::streambuf {
  private:
   Rejestr_tokenow* rejestr = nullptr;
 };
+
+// A buffer of the framework's own kind that keeps what is written to it in a text: a check's
+// write-back, whose writes are checked as a save's file's are. Memory that runs short throws
+// std::bad_alloc from the writes (the stream then turns bad); a check catches it. Not copyable.
+class Bufor_tekstu : public Bufor_kontrolny {
+ public:
+  Bufor_tekstu();
+  // What was written so far.
+  const std::string& Tekst();
+
+ protected:
+  int_type overflow(int_type znak) override;
+  int sync() override;
+
+ private:
+  void Przenies();  // the put area into the text
+
+  std::string tekst;
+  char dane[4096];
+};
+
+// A buffer of the framework's own kind over bytes held in memory, which it does not own and
+// never writes: the reader reads them in place, and seeks anywhere within them. Not copyable.
+class Bufor_pamieci : public Bufor_wejscia {
+ public:
+  Bufor_pamieci(const char* dane, std::size_t dlugosc);
+  // Where the read stands: an offset of the bytes. Ustaw puts it at od (at most their end).
+  std::size_t Pozycja() const { return static_cast<std::size_t>(gptr() - eback()); }
+  void Ustaw(std::size_t od);
+
+ protected:
+  pos_type seekoff(off_type przesuniecie, std::ios_base::seekdir kierunek, std::ios_base::openmode tryb) override;
+  pos_type seekpos(pos_type pozycja, std::ios_base::openmode tryb) override;
+};
+
+// What Bufor_kontrolny::Opisz_odmowe says of a refusal of the kind rodzaj, for a buffer that
+// recorded it (null: nothing recorded, "its format failed the stream").
+void Opis_odmowy(Bufor_kontrolny::Odmowa rodzaj, const Bufor_kontrolny* bufor, char* dokad, std::size_t miejsce);
 
 // Marks plik_wy failed for a refused write, and records the refusal where plik_wy is checked.
 void Odmow_zapisu(std::ostream& plik_wy, Bufor_kontrolny::Odmowa rodzaj, const char* tekst = nullptr,

@@ -150,9 +150,11 @@ inline void Czytnik::Oddaj() {
 }
 
 inline void Czytnik::Wez() {
-  // The fallbacks only ever make the state worse: a stream that was not good stays so.
+  // The fallbacks only ever make the state worse: a stream that was not good stays so. The
+  // read position is taken whatever the state, so that a token that met the end of input is
+  // recorded up to where it ended.
   dobry = dobry && plik_we.good();
-  if (dobry && bufor != nullptr) {
+  if (bufor != nullptr) {
     poczatek = biezacy = bufor->Odczyt();
     koniec = bufor->Koniec_odczytu();
   }
@@ -312,7 +314,7 @@ inline int Czytnik::Liczba(std::int16_t& liczba) {
     }
   }
   if (wynik < 0) wynik = Przez_bufor([&] { return po_znaku::Liczba(plik_we, liczba); });
-  if (rejestr != nullptr) Zanotuj(Leksyka::Rodzaj::liczba, od, nullptr, wynik);
+  if (rejestr != nullptr) Zanotuj(Leksyka::Rodzaj::liczba, od, nullptr, wynik ? liczba : Rejestr_tokenow::bez_liczby);
   return wynik;
 }
 

@@ -53,6 +53,31 @@ void Wypisz_zlozony(std::ostream& plik_wy, bool oproznij, Zloz zloz) {
   Wypisz(plik_wy, wiersz, static_cast<std::size_t>(zloz(wiersz) - wiersz), oproznij);
 }
 
+// Records, for a check that keeps the writers' record, the token written while it lives.
+class Zapis_tokenu {
+ public:
+  Zapis_tokenu(std::ostream& plik_wy, Leksyka::Rodzaj _rodzaj, const char* _etykieta = nullptr, int _wynik = 0)
+      : bufor(Bufor_kontrolny::Strumienia(plik_wy)),
+        rejestr(bufor != nullptr ? bufor->Rejestr() : nullptr),
+        od(rejestr != nullptr ? static_cast<long long>(bufor->Pozycja_zapisu()) : 0),
+        rodzaj(_rodzaj),
+        etykieta(_etykieta),
+        wynik(_wynik) {}
+  ~Zapis_tokenu() {
+    if (rejestr != nullptr) rejestr->Dodaj(rodzaj, od, static_cast<long long>(bufor->Pozycja_zapisu()), etykieta, wynik);
+  }
+  Zapis_tokenu(const Zapis_tokenu&) = delete;
+  Zapis_tokenu& operator=(const Zapis_tokenu&) = delete;
+
+ private:
+  Bufor_kontrolny* bufor;
+  Rejestr_tokenow* rejestr;
+  long long od;
+  Leksyka::Rodzaj rodzaj;
+  const char* etykieta;
+  int wynik;
+};
+
 // The longest line of a label, and of a label and a value: its "<" and ">", then what follows.
 constexpr std::size_t max_etykiety_w_wierszu = Leksyka::max_etykiety + 2;
 
@@ -89,6 +114,7 @@ void Format_obiektow::Zachowaj_atrybuty_i_powiazania(std::ostream& plik_wy) {
     Zachowaj_powiazania(plik_wy);
     return;
   }
+  if (Rejestr_tokenow* rejestr = bufor->Rejestr()) rejestr->Czesci(static_cast<long long>(bufor->Pozycja_zapisu()));
   bufor->Oczekuj_znacznika();
   Zachowaj_atrybuty(plik_wy);
   bufor->W_powiazaniach(true);
@@ -188,6 +214,7 @@ char* Wstaw_etykiete(char* gdzie, const char* etykieta, long dlugosc) {
 }  // namespace
 
 void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etykieta) {
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::etykieta, etykieta);
   const long dlugosc = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
   if (dlugosc < 0) return;
   Wypisz_zlozony<max_etykiety_w_wierszu>(plik_wy, false,
@@ -195,6 +222,7 @@ void Format_obiektow::Zachowaj_etykiete(std::ostream& plik_wy, const char* etyki
 }
 
 void Format_obiektow::Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa) {
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::tekst);
   const long dlugosc = Dlugosc_zapisywalnej_nazwy(nazwa);
   if (dlugosc < 0) {
     Odmow_nazwy(plik_wy, nazwa);
@@ -205,6 +233,7 @@ void Format_obiektow::Zachowaj_nazwe(std::ostream& plik_wy, const char* nazwa) {
 
 void Format_obiektow::Zachowaj_naglowek(std::ostream& plik_wy, const char* etykieta,
                                         const char* nazwa) {
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::etykieta, etykieta);
   const long etykiety = Dlugosc_zapisywalnej_etykiety(etykieta);
   const long nazwy = Dlugosc_zapisywalnej_nazwy(nazwa);
   if (etykiety < 0 || nazwy < 0) {  // each part refused or written as it is on its own
@@ -222,11 +251,13 @@ void Format_obiektow::Zachowaj_naglowek(std::ostream& plik_wy, const char* etyki
   });
 }
 
-void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta,
-                                                 std::int16_t liczba) {
+namespace {
+
+// "<", the label, ">", the decimal and the line end, in one piece; a label that would not read
+// back is refused.
+void Wypisz_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta, std::int16_t liczba) {
   const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
   if (etykiety < 0) return;
-  // "<", the label, ">", the decimal and the line end, in one piece.
   Wypisz_zlozony<max_etykiety_w_wierszu + Leksyka::max_liczby + 1>(plik_wy, true, [&](char* wiersz) {
     char* koniec = Leksyka::Zapisz_liczbe(Wstaw_etykiete(wiersz, etykieta, etykiety), liczba);
     *koniec++ = Leksyka::koniec_wiersza;
@@ -234,8 +265,17 @@ void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const ch
   });
 }
 
+}  // namespace
+
+void Format_obiektow::Zachowaj_naglowek_liczbowy(std::ostream& plik_wy, const char* etykieta,
+                                                 std::int16_t liczba) {
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::dziesietna, etykieta, liczba);
+  Wypisz_naglowek_liczbowy(plik_wy, etykieta, liczba);
+}
+
 void Format_obiektow::Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* etykieta,
                                              std::int16_t obiekt_ID) {
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::ID, etykieta, obiekt_ID);
   const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
   if (etykiety < 0 || !ID_do_zapisu(plik_wy, obiekt_ID)) return;
   // The two labels, the decimal and the line end, in one piece.
@@ -249,7 +289,8 @@ void Format_obiektow::Zachowaj_etykiete_i_ID(std::ostream& plik_wy, const char* 
 }
 
 void Format_obiektow::Zachowaj_ID(std::ostream& plik_wy, std::int16_t obiekt_ID) {
-  if (ID_do_zapisu(plik_wy, obiekt_ID)) Zachowaj_naglowek_liczbowy(plik_wy, Etykieta::Id, obiekt_ID);
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::ID, nullptr, obiekt_ID);
+  if (ID_do_zapisu(plik_wy, obiekt_ID)) Wypisz_naglowek_liczbowy(plik_wy, Etykieta::Id, obiekt_ID);
 }
 
 void Format_obiektow::Zachowaj_poczatek_def(std::ostream& plik_wy) {
@@ -261,6 +302,7 @@ void Format_obiektow::Zachowaj_koniec_def(std::ostream& plik_wy) {
 }
 
 void Format_obiektow::Zachowaj_wiersz_etykiety(std::ostream& plik_wy, const char* etykieta) {
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::etykieta, etykieta);
   const long etykiety = Dlugosc_etykiety_do_zapisu(plik_wy, etykieta);
   if (etykiety < 0) return;
   Wypisz_zlozony<max_etykiety_w_wierszu + 1>(plik_wy, true, [&](char* wiersz) {
@@ -377,6 +419,7 @@ std::unique_ptr<char[]> Format_obiektow::Odtworz_naglowek(std::istream& plik_we,
 }
 
 void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int16_t liczba) {
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::liczba, nullptr, liczba);
   // The marker, the decimal and the line end, in one piece.
   Wypisz_zlozony<1 + Leksyka::max_liczby + 1>(plik_wy, true, [&](char* wiersz) {
     wiersz[0] = Leksyka::otwarcie;
@@ -387,6 +430,7 @@ void Format_obiektow::Zachowaj_atrybut_liczbowy(std::ostream& plik_wy, std::int1
 }
 
 void Format_obiektow::Zachowaj_znacznik_atrybutow(std::ostream& plik_wy) {
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::znacznik);
   Wypisz(plik_wy, &Leksyka::otwarcie, 1);
 }
 
@@ -410,6 +454,7 @@ int Format_obiektow::Dlugosc_slowa(const char* slowo, int rozmiar) {
 }
 
 void Format_obiektow::Zachowaj_slowo(std::ostream& plik_wy, const char* slowo, int rozmiar) {
+  const Zapis_tokenu zapis(plik_wy, Leksyka::Rodzaj::slowo);
   const int dlugosc = Dlugosc_slowa(slowo, rozmiar);
   if (dlugosc < 0) {
     Odmow_slowa(plik_wy, slowo, rozmiar);

@@ -48,11 +48,15 @@ class Wpisy {
       }
     }
   }
-  // Has the table's class map create the object of every entry, in file order.
-  void Utworz(Tablica_obiektow* tablica_obiektow) const {
+  // Has the table's class map create the object of every entry, in file order; where a check
+  // keeps a record, it notes how many objects the table holds after each.
+  void Utworz(Tablica_obiektow* tablica_obiektow, Rejestr_tokenow* rejestr) const {
     Mapa_klas* mapa_klas = tablica_obiektow->Podaj_mape_klas();
     if (mapa_klas == nullptr) return;
-    for (int i = 0; i < ile; ++i) mapa_klas->Odtworz_obiekt(wpisy[i].id, wpisy[i].kod, tablica_obiektow);
+    for (int i = 0; i < ile; ++i) {
+      mapa_klas->Odtworz_obiekt(wpisy[i].id, wpisy[i].kod, tablica_obiektow);
+      if (rejestr != nullptr) rejestr->Wynik_wpisu(tablica_obiektow->Podaj_ile());
+    }
   }
 
  private:
@@ -195,7 +199,8 @@ void Format_tablicy_obiektow::Odtworz(std::istream& plik_we, Tablica_obiektow* _
   if (!cala) {
     tablica_obiektow->Zglos_brak_sekcji(brak.Powod());
   } else if (!plik_we.bad()) {
-    wpisy.Utworz(tablica_obiektow);
+    const Bufor_wejscia* bufor = Bufor_wejscia::Strumienia(plik_we);
+    wpisy.Utworz(tablica_obiektow, bufor != nullptr ? bufor->Rejestr() : nullptr);
   }
 }
 
@@ -224,9 +229,13 @@ void Format_tablicy_obiektow::Zachowaj_ID_obiektow(std::ostream& plik_wy) {
   for (int i = 0;; ++i) {
     const PDC_Obiekt* pdc_obiekt = (*tablica_obiektow)[i];
     if (pdc_obiekt == nullptr) break;
-    Zachowaj_kod_klasy(plik_wy, pdc_obiekt->Podaj_kod_klasy());
-    Zachowaj_etykiete_i_ID(plik_wy, Etykieta::Obiekt_ID, pdc_obiekt->Podaj_obiekt_ID());
+    Zachowaj_wpis(plik_wy, pdc_obiekt->Podaj_kod_klasy(), pdc_obiekt->Podaj_obiekt_ID());
   }
+}
+
+void Format_tablicy_obiektow::Zachowaj_wpis(std::ostream& plik_wy, std::int16_t _kod_klasy, std::int16_t obiekt_ID) {
+  Zachowaj_kod_klasy(plik_wy, _kod_klasy);
+  Zachowaj_etykiete_i_ID(plik_wy, Etykieta::Obiekt_ID, obiekt_ID);
 }
 
 void Format_tablicy_obiektow::Zachowaj_kod_klasy(std::ostream& plik_wy, std::int16_t _kod_klasy) {
@@ -250,7 +259,7 @@ void Format_tablicy_obiektow::Odtworz_ID_obiektow(std::istream& plik_we,
     Czytnik czytnik(plik_we);
     wpisy.Czytaj(czytnik, plik_we);
   }
-  if (!plik_we.bad()) wpisy.Utworz(tablica_obiektow);
+  if (!plik_we.bad()) wpisy.Utworz(tablica_obiektow, nullptr);
 }
 
 std::int16_t Format_tablicy_obiektow::Odtworz_kod_klasy(std::istream& plik_we) {

@@ -38,6 +38,8 @@ class Format_tablicy_obiektow : public Format_obiektow {
   void Zachowaj_koniec_tablicy(std::ostream& plik_wy);
   void Zachowaj_ID_obiektow(std::ostream& plik_wy);
   void Zachowaj_kod_klasy(std::ostream& plik_wy, std::int16_t _kod_klasy);
+  // One entry: its class code line and its object ID line.
+  void Zachowaj_wpis(std::ostream& plik_wy, std::int16_t _kod_klasy, std::int16_t obiekt_ID);
   void Odtworz_poczatek_tablicy(std::istream& plik_we);
   void Odtworz_koniec_tablicy(std::istream& plik_we);
   // Reads entries while they begin with the label "Kod_klasy", then calls the class map's

@@ -43,24 +43,24 @@ Pary Kotwice(const Linie_tekstu& a, const Linie_tekstu& b, const Zakres& z) {
     const Wystapienia& w = liczby[a[i]];
     if (w.w_a == 1 && w.w_b == 1) kandydaci.emplace_back(i, w.gdzie_b);
   }
-  // The longest run with growing places in b (patience sorting), kept with links back.
-  std::vector<std::size_t> szczyty;  // of each pile, the index of its top candidate
+  // The run with growing places in b whose lines hold the most bytes, kept with links back: a
+  // long line held once is a surer anchor than a short one ("<1"). A tree over the places in b
+  // gives, for each candidate, the best run ending before its place.
+  const std::size_t miejsc = z.b_do - z.b_od;
+  std::vector<std::pair<std::size_t, std::size_t>> drzewo(miejsc + 1, {0, SIZE_MAX});  // best weight, its candidate
   std::vector<std::size_t> poprzedni(kandydaci.size(), SIZE_MAX);
+  std::pair<std::size_t, std::size_t> najlepszy = {0, SIZE_MAX};
   for (std::size_t k = 0; k < kandydaci.size(); ++k) {
-    const auto stos = std::lower_bound(szczyty.begin(), szczyty.end(), k, [&](std::size_t s, std::size_t x) {
-      return kandydaci[s].second < kandydaci[x].second;
-    });
-    if (stos != szczyty.begin()) poprzedni[k] = *(stos - 1);
-    if (stos == szczyty.end()) {
-      szczyty.push_back(k);
-    } else {
-      *stos = k;
-    }
+    const std::size_t miejsce = kandydaci[k].second - z.b_od;
+    std::pair<std::size_t, std::size_t> przed = {0, SIZE_MAX};
+    for (std::size_t i = miejsce; i > 0; i -= i & (~i + 1)) przed = std::max(przed, drzewo[i]);
+    poprzedni[k] = przed.second;
+    const std::pair<std::size_t, std::size_t> ten = {przed.first + a[kandydaci[k].first].size() + 1, k};
+    for (std::size_t i = miejsce + 1; i <= miejsc; i += i & (~i + 1)) drzewo[i] = std::max(drzewo[i], ten);
+    najlepszy = std::max(najlepszy, ten);
   }
   Pary kotwice;
-  for (std::size_t k = szczyty.empty() ? SIZE_MAX : szczyty.back(); k != SIZE_MAX; k = poprzedni[k]) {
-    kotwice.push_back(kandydaci[k]);
-  }
+  for (std::size_t k = najlepszy.second; k != SIZE_MAX; k = poprzedni[k]) kotwice.push_back(kandydaci[k]);
   std::reverse(kotwice.begin(), kotwice.end());
   return kotwice;
 }
@@ -82,10 +82,10 @@ void Najdluzszy_wspolny(const Linie_tekstu& a, const Linie_tekstu& b, const Zakr
       pary.emplace_back(z.a_od + i, z.b_od + j);
       ++i;
       ++j;
-    } else if (dl[at(i + 1, j)] >= dl[at(i, j + 1)]) {
-      ++i;
+    } else if (dl[at(i, j + 1)] >= dl[at(i + 1, j)]) {
+      ++j;  // of equal alignments, the one that pairs the first text's lines soonest
     } else {
-      ++j;
+      ++i;
     }
   }
 }

@@ -260,9 +260,9 @@ void Tablica_obiektow::Przyczyna::Nadaj(std::initializer_list<const char*> czesc
   }
   char* koniec = tekst;
   const auto dopisz = [&koniec](const char* czesc) {
-    const std::size_t ile = std::strlen(czesc);
-    std::memcpy(koniec, czesc, ile);
-    koniec += ile;
+    const std::size_t dlugosc_czesci = std::strlen(czesc);
+    std::memcpy(koniec, czesc, dlugosc_czesci);
+    koniec += dlugosc_czesci;
   };
   for (const char* czesc : czesci) dopisz(czesc);
   if (blad != 0) {
@@ -366,70 +366,20 @@ void Tablica_obiektow::Zachowaj_obiekty(std::ostream& plik_wy) {
 }
 
 void Tablica_obiektow::Opisz_niezapisany(const Bufor_kontrolny* bufor) {
-  using Odmowa = Bufor_kontrolny::Odmowa;
   if (niezapisany < 0 || niezapisany >= ile) {
     Niepowodzenie({"an object cannot be written in a form that reads back"});
     return;
   }
   const Nazwa_obiektu obiekt(obiekty[niezapisany]);
-  const Odmowa odmowa = bufor != nullptr ? bufor->Podaj_odmowe() : Odmowa::zadna;
-  char cytat[4 * Bufor_kontrolny::max_cytat + 8] = "";
-  if (bufor != nullptr) {
-    Zapisz_cytat(cytat, sizeof cytat, bufor->Podaj_cytat(), bufor->Dlugosc_cytatu(), bufor->Cytat_uciety());
+  char opis[Bufor_kontrolny::max_opisu];
+  if (bufor == nullptr) {
+    Opis_odmowy(Bufor_kontrolny::Odmowa::zadna, nullptr, opis, sizeof opis);
+  } else {
+    bufor->Opisz_odmowe(opis, sizeof opis);
   }
-  if (odmowa == Odmowa::powiazanie_poza) {
-    char id[8];
-    *std::to_chars(id, id + sizeof id - 1, bufor->Podaj_ID_odmowy()).ptr = '\0';
-    Niepowodzenie({obiekt.tekst, " links to ID ", id,
-                   ", which no object of the table holds, so a load would lose the link: register the "
-                   "object it links to in the Zarejestruj_powiazania of its class"});
-    return;
-  }
-  char najwiecej[12] = "";
-  if (bufor != nullptr) *std::to_chars(najwiecej, najwiecej + sizeof najwiecej - 1, bufor->Podaj_najwiecej()).ptr = '\0';
-  const char* const nie = " cannot be written in a form that reads back: ";
-  switch (odmowa) {
-    case Odmowa::tekst_ze_znacznikiem:
-      Niepowodzenie({obiekt.tekst, nie, "its text ", cytat, " holds a \"<\", where a text's reader stops"});
-      return;
-    case Odmowa::tekst_za_dlugi:
-      Niepowodzenie({obiekt.tekst, nie, "its text ", cytat, " is longer than ", najwiecej,
-                     " characters, the most a text's reader takes with its line end"});
-      return;
-    case Odmowa::etykieta_brak:
-      Niepowodzenie({obiekt.tekst, nie, "a label it writes is null"});
-      return;
-    case Odmowa::etykieta_za_dluga:
-      Niepowodzenie({obiekt.tekst, nie, "its label ", cytat, " is longer than ", najwiecej,
-                     " characters, the most a label's reader takes"});
-      return;
-    case Odmowa::etykieta_z_zamknieciem:
-      Niepowodzenie({obiekt.tekst, nie, "its label ", cytat, " holds a \">\", where a label's reader stops"});
-      return;
-    case Odmowa::slowo_puste:
-      Niepowodzenie({obiekt.tekst, nie, "a word it writes is empty, and a word's reader skips to the next"});
-      return;
-    case Odmowa::slowo_za_dlugie:
-      Niepowodzenie({obiekt.tekst, nie, "its word ", cytat, " is longer than ", najwiecej,
-                     " characters, the most its field holds"});
-      return;
-    case Odmowa::slowo_z_bialym:
-      Niepowodzenie({obiekt.tekst, nie, "its word ", cytat, " holds white space, where a word's reader stops"});
-      return;
-    case Odmowa::bez_znacznika:
-      Niepowodzenie({obiekt.tekst, nie, "what follows its object ID line opens with ", cytat,
-                     ", not with \"<\", and a load would read it into the ID"});
-      return;
-    case Odmowa::pusty_element:
-      Niepowodzenie({obiekt.tekst, nie, "a slot of the collection holds null, which no load gives back"});
-      return;
-    case Odmowa::inna_klasa:
-      Niepowodzenie({obiekt.tekst, nie, "the format at its class code writes objects of another class"});
-      return;
-    default:
-      Niepowodzenie({obiekt.tekst, nie, "its format failed the stream"});
-      return;
-  }
+  // A refused link is the object's fault and no reading's; anything else would not read back.
+  const bool powiazanie = bufor != nullptr && bufor->Podaj_odmowe() == Bufor_kontrolny::Odmowa::powiazanie_poza;
+  Niepowodzenie({obiekt.tekst, powiazanie ? " " : " cannot be written in a form that reads back: ", opis});
 }
 
 std::int16_t Tablica_obiektow::Odczytaj(const char* nazwa) {

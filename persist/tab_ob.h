@@ -70,6 +70,8 @@ class Tablica_obiektow {
   PDC_Obiekt* Obiekt_ID(std::int16_t obiekt_ID) const;
   // The object of entry i, or null when i is outside 0 ... ile - 1.
   PDC_Obiekt* operator[](int i) const;
+  // The ID entry i is registered under (whatever its object holds now), or -1 outside them.
+  std::int16_t ID_wpisu(int i) const { return i >= 0 && i < ile ? id_obiektow[i] : std::int16_t{-1}; }
   std::int16_t Podaj_ile() const { return ile; }
   int Podaj_pojemnosc() const { return pojemnosc; }
 

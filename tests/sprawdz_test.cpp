@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,13 +20,14 @@
 
 namespace {
 
-// A catalogue file damaged in one place, and the line of the damaged file that the first error
-// or one of its notes must name: the first line that differs from the file it came from. Where
-// a line was split or joined the line after it may be named instead, and where a line was
+// A catalogue file's bytes od ... do_ - 1 replaced by nowe, and the line of the damaged file
+// (from 1) that a message must name: the first that differs from the file it came from. Where
+// a line was split or joined the line after it may be named instead (albo), and where a line was
 // doubled, either copy.
-struct Uszkodzony {
+struct Zmiana {
   std::string opis;
-  std::string tresc;
+  std::size_t od, do_;
+  std::string nowe;
   int wiersz;
   int albo;  // the other line that may be named, or 0
 };
@@ -58,35 +61,45 @@ int Pierwszy_inny_wiersz(const std::string& oryginal, const std::string& uszkodz
   return static_cast<int>(i + 1);
 }
 
+std::string Zastosuj(const std::string& plik, const Zmiana& z) {
+  return plik.substr(0, z.od) + z.nowe + plik.substr(z.do_);
+}
+
+// How many lines the change adds (or, below 0, takes away).
+int Przesuniecie(const std::string& plik, const Zmiana& z) {
+  const auto konce = [](const std::string& t) { return static_cast<int>(std::count(t.begin(), t.end(), '\n')); };
+  return konce(z.nowe) - konce(plik.substr(z.od, z.do_ - z.od));
+}
+
 // Each byte in turn overwritten with "<", a letter, a line end and a digit; each line dropped;
-// each line doubled; the file cut after each line.
-std::vector<Uszkodzony> Rodzina(const std::string& nazwa) {
-  const std::string plik = Czytaj_plik(Dane(nazwa));
-  const std::vector<std::string> wiersze = Wiersze(plik);
-  std::vector<Uszkodzony> rodzina;
+// each line doubled; the file cut after each line. Only changes that change the file.
+std::vector<Zmiana> Rodzina(const std::string& plik) {
+  std::vector<std::size_t> poczatki = {0};
+  for (std::size_t i = 0; i < plik.size(); ++i) {
+    if (plik[i] == '\n') poczatki.push_back(i + 1);
+  }
+  std::vector<Zmiana> rodzina;
   // przesuniecie: where the other line that may be named lies from the first that differs.
-  const auto dodaj = [&](const std::string& opis, const std::string& tresc, int przesuniecie) {
+  const auto dodaj = [&](const std::string& opis, std::size_t od, std::size_t do_, const std::string& nowe,
+                         int przesuniecie) {
+    Zmiana z{opis, od, do_, nowe, 0, 0};
+    const std::string tresc = Zastosuj(plik, z);
     if (tresc == plik) return;
-    const int wiersz = Pierwszy_inny_wiersz(plik, tresc);
-    rodzina.push_back({nazwa + ", " + opis, tresc, wiersz, przesuniecie != 0 ? wiersz + przesuniecie : 0});
+    z.wiersz = Pierwszy_inny_wiersz(plik, tresc);
+    z.albo = przesuniecie != 0 ? z.wiersz + przesuniecie : 0;
+    rodzina.push_back(z);
   };
   for (std::size_t i = 0; i < plik.size(); ++i) {
     for (char znak : {'<', 'x', '\n', '7'}) {
-      std::string tresc = plik;
-      tresc[i] = znak;
-      dodaj("byte " + std::to_string(i) + " overwritten with " + std::to_string(znak), tresc,
-            znak == '\n' || plik[i] == '\n' ? 1 : 0);
+      dodaj("byte " + std::to_string(i) + " overwritten with " + std::to_string(znak), i, i + 1,
+            std::string(1, znak), znak == '\n' || plik[i] == '\n' ? 1 : 0);
     }
   }
-  for (std::size_t l = 0; l < wiersze.size(); ++l) {
-    std::vector<std::string> bez = wiersze;
-    bez.erase(bez.begin() + static_cast<long>(l));
-    dodaj("line " + std::to_string(l + 1) + " dropped", Zlacz(bez), 0);
-    std::vector<std::string> podwojony = wiersze;
-    podwojony.insert(podwojony.begin() + static_cast<long>(l), wiersze[l]);
-    dodaj("line " + std::to_string(l + 1) + " doubled", Zlacz(podwojony), -1);
-    dodaj("cut after line " + std::to_string(l + 1),
-          Zlacz(std::vector<std::string>(wiersze.begin(), wiersze.begin() + static_cast<long>(l) + 1)), 0);
+  for (std::size_t l = 0; l + 1 < poczatki.size(); ++l) {
+    const std::string wiersz = plik.substr(poczatki[l], poczatki[l + 1] - poczatki[l]);
+    dodaj("line " + std::to_string(l + 1) + " dropped", poczatki[l], poczatki[l + 1], "", 0);
+    dodaj("line " + std::to_string(l + 1) + " doubled", poczatki[l], poczatki[l], wiersz, -1);
+    dodaj("cut after line " + std::to_string(l + 1), poczatki[l + 1], plik.size(), "", 0);
   }
   return rodzina;
 }
@@ -127,40 +140,61 @@ std::string Opis(const Wynik_sprawdzenia& wynik) {
   return opis;
 }
 
-// Whether the first error or a note after it names the line.
-bool Wskazuje(const Wynik_sprawdzenia& wynik, const Uszkodzony& u) {
+// Whether a message names the line (or its other line), among the first error and its notes
+// only when pierwszy.
+bool Wskazuje(const Wynik_sprawdzenia& wynik, int wiersz, int albo, bool pierwszy) {
   const std::vector<Komunikat_sprawdzenia>& k = wynik.Komunikaty();
-  for (std::size_t i = 0; i < k.size() && (i == 0 || k[i].uwaga); ++i) {
-    if (k[i].wiersz == u.wiersz || (u.albo != 0 && k[i].wiersz == u.albo)) return true;
+  for (std::size_t i = 0; i < k.size() && (!pierwszy || i == 0 || k[i].uwaga); ++i) {
+    if (k[i].wiersz == wiersz || (albo != 0 && k[i].wiersz == albo)) return true;
   }
   return false;
 }
 
-TEST(SprawdzeniePlikuTest, TheVerdictAgreesWithALoadAndASaveOnEveryFileDamagedInOnePlace) {
-  // Some 9,000 saves of the round trip, each synced twice: in memory where the system has a
-  // file system there, so that the syncs cost nothing. The outcome does not depend on it.
+// The family of files damaged in one place, and those damaged in two, from the suite's
+// catalogue files: each checked, and its verdict held against a load and a save.
+class RodzinaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Thousands of saves of the round trip, each synced twice: in memory where the system has a
+    // file system there, so that the syncs cost nothing. The outcome does not depend on it.
+    if (access("/dev/shm", W_OK | X_OK) == 0) w_pamieci.emplace("TMPDIR", "/dev/shm");
+    folder.emplace();
+  }
+  // Checks tresc; returns whether it is damaged, after holding the verdict against the round
+  // trip's.
+  bool Sprawdz(const std::string& tresc, const std::string& opis, Sprawdzony& s) {
+    const std::string plik = *folder / "plik.txt";
+    Zapisz_plik(plik, tresc);
+    s = Sprawdz_katalog(plik);
+    EXPECT_EQ(s.wynik.Przyczyna(), nullptr) << opis;
+    const bool zgodny = Obieg_zgodny(*folder, plik);
+    EXPECT_EQ(s.zdrowy == 1, zgodny) << opis << "\n" << Opis(s.wynik);
+    EXPECT_EQ(s.wynik.Komunikaty().empty(), zgodny) << opis;
+    if (!zgodny && !s.wynik.Komunikaty().empty()) {
+      EXPECT_FALSE(s.wynik.Komunikaty().front().uwaga) << opis;
+    }
+    return !zgodny;
+  }
+
   std::optional<Zmienna> w_pamieci;
-  if (access("/dev/shm", W_OK | X_OK) == 0) w_pamieci.emplace("TMPDIR", "/dev/shm");
-  Folder_tymczasowy folder;
-  const std::string plik = folder / "plik.txt";
+  std::optional<Folder_tymczasowy> folder;
+};
+
+TEST_F(RodzinaTest, TheVerdictAgreesWithALoadAndASaveOnEveryFileDamagedInOnePlace) {
   int uszkodzone = 0;
   int wskazane = 0;
   std::string chybione;  // the first few that name another line
   for (const char* nazwa : {"proba1.txt", "przyklad.txt"}) {
-    for (const Uszkodzony& u : Rodzina(nazwa)) {
-      Zapisz_plik(plik, u.tresc);
-      const Sprawdzony s = Sprawdz_katalog(plik);
-      ASSERT_EQ(s.wynik.Przyczyna(), nullptr) << u.opis;
-      const bool zgodny = Obieg_zgodny(folder, plik);
-      ASSERT_EQ(s.zdrowy == 1, zgodny) << u.opis << "\n" << Opis(s.wynik);
-      ASSERT_EQ(s.wynik.Komunikaty().empty(), zgodny) << u.opis;
-      if (zgodny) continue;
-      ASSERT_FALSE(s.wynik.Komunikaty().front().uwaga) << u.opis;
+    const std::string plik = Czytaj_plik(Dane(nazwa));
+    for (const Zmiana& z : Rodzina(plik)) {
+      Sprawdzony s;
+      const std::string opis = std::string(nazwa) + ", " + z.opis;
+      if (!Sprawdz(Zastosuj(plik, z), opis, s)) continue;
       ++uszkodzone;
-      if (Wskazuje(s.wynik, u)) {
+      if (Wskazuje(s.wynik, z.wiersz, z.albo, true)) {
         ++wskazane;
       } else if (chybione.size() < 2000) {
-        chybione += u.opis + ", line " + std::to_string(u.wiersz) + ":\n" + Opis(s.wynik);
+        chybione += opis + ", line " + std::to_string(z.wiersz) + ":\n" + Opis(s.wynik);
       }
     }
   }
@@ -169,11 +203,51 @@ TEST(SprawdzeniePlikuTest, TheVerdictAgreesWithALoadAndASaveOnEveryFileDamagedIn
   EXPECT_GE(wskazane, 0.995 * uszkodzone) << chybione;
 }
 
+TEST_F(RodzinaTest, BothDamagesAreNamedInFilesDamagedInTwoPlaces) {
+  // Two damages of one file, the second at least five lines after the first, each of which
+  // alone damages the file: pairs drawn from the family with a fixed seed.
+  constexpr int pary = 3000;
+  std::mt19937 losowe(2027);
+  int uszkodzone = 0;
+  int oba = 0;
+  std::string chybione;
+  for (const char* nazwa : {"proba1.txt", "przyklad.txt"}) {
+    const std::string plik = Czytaj_plik(Dane(nazwa));
+    std::vector<Zmiana> rodzina;
+    for (const Zmiana& z : Rodzina(plik)) {
+      Sprawdzony s;
+      if (z.opis.rfind("cut", 0) != 0 && Sprawdz(Zastosuj(plik, z), z.opis, s)) rodzina.push_back(z);
+    }
+    for (int n = 0; n < pary / 2;) {
+      const Zmiana& a = rodzina[losowe() % rodzina.size()];
+      const Zmiana& b = rodzina[losowe() % rodzina.size()];
+      if (b.wiersz < a.wiersz + 5 || b.od < a.do_) continue;
+      ++n;
+      const std::string opis = std::string(nazwa) + ", " + a.opis + " and " + b.opis;
+      Sprawdzony s;
+      if (!Sprawdz(Zastosuj(Zastosuj(plik, b), a), opis, s)) continue;
+      ++uszkodzone;
+      const int przesuniecie = Przesuniecie(plik, a);
+      if (Wskazuje(s.wynik, a.wiersz, a.albo, false) &&
+          Wskazuje(s.wynik, b.wiersz + przesuniecie, b.albo != 0 ? b.albo + przesuniecie : 0, false)) {
+        ++oba;
+      } else if (chybione.size() < 3000) {
+        chybione += opis + ", lines " + std::to_string(a.wiersz) + " and " + std::to_string(b.wiersz + przesuniecie) +
+                    ":\n" + Opis(s.wynik);
+      }
+    }
+  }
+  std::printf("both damaged lines are named in %d of %d files damaged in two places\n", oba, uszkodzone);
+  EXPECT_GE(oba, 0.95 * uszkodzone) << chybione;
+}
+
 // The example file with line n (from 1) replaced by the lines tekst; cut after line n when
-// tekst is null.
-std::string Przyklad(int n, const char* tekst) {
+// tekst is null, or with lines n ... do_ - 1 dropped when do_ is given.
+std::string Przyklad(int n, const char* tekst, int do_ = 0) {
   std::vector<std::string> wiersze = Wiersze(Czytaj_plik(Dane("przyklad.txt")));
-  if (tekst == nullptr) {
+  if (do_ > 0) {
+    wiersze.erase(wiersze.begin() + (n - 1), wiersze.begin() + (do_ - 1));
+  } else if (tekst == nullptr) {
     wiersze.resize(static_cast<std::size_t>(n));
   } else {
     wiersze[static_cast<std::size_t>(n - 1)] = tekst;
@@ -187,10 +261,10 @@ struct Przypadek {
   std::string plik;
   int wiersz;
   int kolumna;
-  const char* blad;
+  std::string blad;
   int wiersz_uwagi = 0;
   int kolumna_uwagi = 0;
-  const char* uwaga = "";
+  std::string uwaga = "";
   int pojemnosc = MAX_OB;
 };
 
@@ -204,24 +278,47 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
   for (int i = 0; i < 4; ++i) minus_jeden.replace(minus_jeden.find("<id>6\n"), 6, "<id>-1\n");
   std::string crlf;
   for (char znak : przyklad) crlf += znak == '\n' ? "\r\n" : std::string(1, znak);
+  const std::string ramka = "a title's name, author and ISBN are each one line of one word of 1 to 19 characters, "
+                            "without white space";
+  const std::string regula_wpisow = "a catalogue lists its title register (class code 1), its titles (2), its copy "
+                                    "register (1 again) and its copies (3)";
   const Przypadek przypadki[] = {
       {"an empty file", "", 1, 1,
        "the file is empty: expected <Definicja_obiektu>, which opens the table section"},
-      {"a text", "Tytul1\n1\n1\n", 1, 1, "expected <Definicja_obiektu>, which opens the table section"},
+      {"white space alone", " \n\t\n", 3, 1,
+       "the file holds nothing but white space: expected <Definicja_obiektu>, which opens the table section"},
+      {"a text", "Tytul1\n1\n1\n", 1, 1,
+       "expected <Definicja_obiektu>, which opens the table section, found \"Tytul1\""},
       {"an image", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1, 1,
-       "expected <Definicja_obiektu>, which opens the table section"},
-      {"line ends of two characters", crlf, 1, 20, "expected a line end after <Definicja_obiektu>"},
-      {"the table section's class name", Przyklad(2, "<Nazwa_klasy>TKol1"), 2, 15,
-       "expected <Nazwa_klasy>Tablica_obiektow"},
-      {"an entry without <id>", Przyklad(7, "<Obiekt_ID>6"), 7, 12, "expected <Obiekt_ID><id>"},
+       "expected <Definicja_obiektu>, which opens the table section, found \"\\x89PNG\\x0d\""},
+      {"a byte order mark", "\xEF\xBB\xBF" + przyklad, 1, 1,
+       "expected <Definicja_obiektu>, which opens the table section, found a UTF-8 byte order mark"},
+      {"line ends of two characters", crlf, 1, 20,
+       "a carriage return before the line end: the file has CRLF line ends"},
+      {"a carriage return in one line", Przyklad(36, "<2\r"), 36, 3, "a carriage return before the line end"},
+      {"trailing space on a frame line", Przyklad(3, "<Tablica_obiektow> "), 3, 19,
+       "trailing space after <Tablica_obiektow>"},
+      {"a tab after a word", Przyklad(25, "1\t"), 25, 2, "the title \"Tytul1\": a tab after its author; " + ramka},
+      {"NUL bytes after the end", przyklad + std::string(3, '\0'), 47, 1,
+       "NUL bytes after the definition of copy 1, the last one"},
+      {"the table section's class name", Przyklad(2, "<Nazwa_klasy>TKol1"), 2, 14,
+       "the table section's class name is \"TKol1\", where a save writes \"Tablica_obiektow\""},
+      {"a label of the table section", Przyklad(3, "<Tablica_obiekt>"), 3, 1,
+       "expected <Tablica_obiektow>, which opens the list of entries, found \"<Tablica_obiekt>\""},
+      {"an entry without <id>", Przyklad(7, "<Obiekt_ID>6"), 7, 12, "expected <id>, found \"6\""},
+      {"an entry's label", Przyklad(6, "<Kod_klasa>2"), 6, 1,
+       "expected <Kod_klasy> or <\\Tablica_obiektow>, found \"<Kod_klasa>2\""},
+      {"an entry's ID line dropped", Przyklad(7, nullptr, 8), 7, 1,
+       "expected <Obiekt_ID><id>, the ID of table entry 2, found \"<Kod_klasy>1\""},
       {"a class code that is no decimal", Przyklad(6, "<Kod_klasy>x"), 6, 12,
-       "expected the class code, a decimal"},
+       "expected the class code, a decimal, found \"x\""},
       {"a class code with a leading zero", Przyklad(6, "<Kod_klasy>02"), 6, 12,
-       "the class code \"02\" is not written as the writer writes it, 2"},
+       "the class code \"02\" is not written as a save writes it: \"2\""},
       {"an ID outside 16 bits", Przyklad(7, "<Obiekt_ID><id>99999"), 7, 16,
-       "the ID 99999 is outside the 16-bit range, -32768 to 32767"},
-      {"text after an entry's ID", Przyklad(7, "<Obiekt_ID><id>6x"), 7, 17,
-       "unexpected \"x\" after the ID 6"},
+       "the ID \"99999\" is outside the 16-bit range, -32768 to 32767"},
+      {"a class code outside 16 bits", Przyklad(6, "<Kod_klasy>+40000"), 6, 12,
+       "the class code \"+40000\" is outside the 16-bit range, -32768 to 32767"},
+      {"text after an entry's ID", Przyklad(7, "<Obiekt_ID><id>6x"), 7, 17, "unexpected \"x\" after the ID 6"},
       {"an ID listed twice", Przyklad(11, "<Obiekt_ID><id>6"), 11, 16, "object ID 6 listed twice", 7, 16,
        "first listed here, by table entry 2"},
       {"an entry of ID -1", Przyklad(7, "<Obiekt_ID><id>-1"), 7, 16, "the ID -1 names no object"},
@@ -230,63 +327,72 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
       {"an entry of class code -1", Przyklad(6, "<Kod_klasy>-1"), 6, 12,
        "the class code -1 ends the list of entries when the file is read: no class has it"},
       {"a class code the map does not know", Przyklad(10, "<Kod_klasy>9"), 10, 12,
-       "class code 9 names no class of the class map", 33, 1,
-       "so the definitions from here on are read into the objects of the entries after their own"},
+       "class code 9 names no class of the class map: " + regula_wpisow},
       {"the table section's own class code", Przyklad(10, "<Kod_klasy>0"), 10, 12,
-       "class code 0 names no class of the class map", 33, 1,
-       "so the definitions from here on are read into the objects of the entries after their own"},
+       "class code 0 names no class of the class map: " + regula_wpisow},
+      {"a changed class code", Przyklad(4, "<Kod_klasy>3"), 4, 12,
+       "table entry 1 gives class code 3 (a copy), but its definition is of class \"TKol1\", which has class code 1 "
+       "(a register)",
+       17, 14, "the definition of table entry 1 is of class \"TKol1\" here"},
+      {"a changed ID in an entry", Przyklad(7, "<Obiekt_ID><id>9"), 7, 16,
+       "table entry 2 gives ID 9, but the definition of the title \"Tytul1\" and the links to it give 6", 23, 16,
+       "the definition gives ID 6 here"},
       {"a third collection", trzecia_kolekcja, 14, 1,
-       "the class map gives table entry 6 the object of table entry 3 again, and a save would write both "
-       "under one ID",
+       "the class map gives table entry 6 the object of table entry 3, the copy register, again, and a save would "
+       "write both under one ID: " +
+           regula_wpisow,
        8, 1, "table entry 3 is here"},
       {"more entries than the table holds", przyklad, 12, 1,
        "table entry 5 is one more than the object table holds, 4 objects", 0, 0, "", 4},
       {"a definition's ID", Przyklad(23, "<Obiekt_ID><id>9"), 23, 16,
-       "this definition's ID 9 is not the ID 6 of table entry 2", 7, 16, "table entry 2 lists ID 6 here"},
+       "the definition of the title \"Tytul1\" gives it ID 9, but table entry 2 gives it ID 6", 7, 16,
+       "table entry 2 gives ID 6 here"},
       {"a definition's ID of another entry", Przyklad(23, "<Obiekt_ID><id>3"), 23, 16,
-       "this definition's ID 3 is not the ID 6 of table entry 2, but that of table entry 3", 7, 16,
-       "table entry 2 lists ID 6 here"},
+       "the definition of the title \"Tytul1\" gives it ID 3, the ID of table entry 3, but table entry 2 gives it ID 6",
+       7, 16, "table entry 2 gives ID 6 here"},
       {"a definition of another class", Przyklad(34, "<Nazwa_klasy>TTytul"), 34, 14,
-       "this definition is of class \"TTytul\", but table entry 4 lists an object of class TPozycja (class "
-       "code 3)",
+       "the definition of copy 2 is of class \"TTytul\", but table entry 4 gives it class code 3 (a copy), of class "
+       "TPozycja",
        10, 12, "table entry 4 gives class code 3 here"},
-      {"a count", Przyklad(31, "<5"), 31, 2, "the count 5 differs from the 2 elements"},
+      {"a class name's label", Przyklad(22, "<Nazwa_klasa>TTytul"), 22, 1,
+       "expected <Nazwa_klasy>, found \"<Nazwa_klasa>TTytul\""},
+      {"a count", Przyklad(31, "<5"), 31, 2, "the copy register counts 5 elements, but holds 2"},
       {"a link to an object of another class", Przyklad(37, "<TTytul><id>3"), 37, 13,
-       "a link to ID 3, which is a TKol1: <TTytul> does not link to one"},
+       "copy 2: its link to its title names ID 3, the copy register, of class TKol1, which it does not link to; a copy "
+       "links to a title of the catalogue, or to none with -1"},
       {"a link to no object", Przyklad(38, "<TWypozyczenie><id>12"), 38, 20,
-       "a link to ID 12, which names no object of the file"},
+       "copy 2: its link to its loan names ID 12, which no object of the file holds; a catalogue saves no loans: a "
+       "copy's link to its loan is -1"},
       {"a title split in two lines", Przyklad(24, "<Tyt\nul1"), 27, 1,
-       "expected <\\Definicja_obiektu>, which closes the definition of object 6 (table entry 2); the next 3 "
-       "definitions depart too, and text is left at the end",
-       24, 1,
-       "the attributes and links of object 6 (table entry 2) begin here: written back they take 3 lines, "
-       "here 4"},
+       "the title \"Tyt\": unexpected line \"1\" after its ISBN; " + ramka, 24, 1,
+       "the attributes and links of the title \"Tyt\" begin here: a save writes them in 3 lines, here 4"},
+      {"a word's line dropped", Przyklad(25, nullptr, 26), 26, 1,
+       "the title \"Tytul1\": its ISBN is missing, found \"<\\Definicja_obiektu>\"; " + ramka, 24, 1,
+       "the attributes and links of the title \"Tytul1\" begin here: a save writes them in 3 lines, here 2"},
+      {"two words on a line", Przyklad(24, "<Tytul1 x"), 24, 8,
+       "the title \"Tytul1\": unexpected \" x\" after its name; " + ramka},
+      {"a word longer than its field", Przyklad(24, "<Tytul1234567890123456789"), 24, 21,
+       "the title \"Tytul12345678901234\": unexpected \"56789\" after its name; " + ramka},
       {"a number and a letter", Przyklad(36, "<2x"), 36, 3,
-       "unexpected \"x\": the line is written back as \"<2\"; the next definition departs too, and text is "
-       "left at the end"},
+       "copy 2: unexpected \"x\" after its number; a copy's number is a whole number from -32768 to 32767"},
       {"a control character", Przyklad(36, "<2\x1b[2J"), 36, 3,
-       "unexpected \"\\x1b[2J\": the line is written back as \"<2\"; the next definition departs too, and "
-       "text is left at the end"},
-      {"a definition that does not open", Przyklad(16, "<Definicja_obiekt>"), 16, 18,
-       "expected <Definicja_obiektu>, which opens the definition of object 2 (table entry 1); the next 4 "
-       "definitions depart too, and text is left at the end"},
-      {"a definition that does not close", Przyklad(20, "<\\Definicja>"), 20, 12,
-       "expected <\\Definicja_obiektu>, which closes the definition of object 2 (table entry 1); the next 4 "
-       "definitions depart too, and text is left at the end"},
+       "copy 2: unexpected \"\\x1b[2J\" after its number; a copy's number is a whole number from -32768 to 32767"},
+      {"a definition that does not open", Przyklad(16, "<Definicja_obiekt>"), 16, 1,
+       "expected <Definicja_obiektu>, which opens the definition of the title register, found \"<Definicja_obiekt>\""},
+      {"a definition that does not close", Przyklad(20, "<\\Definicja>"), 20, 1,
+       "expected <\\Definicja_obiektu>, which closes the definition of the title register, found \"<\\Definicja>\""},
       {"the file cut inside the table section", Przyklad(9, nullptr), 10, 1,
        "the file ends inside the table section: expected <Kod_klasy> or <\\Tablica_obiektow>"},
       {"the file cut before the definitions", Przyklad(15, nullptr), 16, 1,
-       "the file ends before the definition of object 2 (table entry 1), and the next 4 definitions are "
-       "missing"},
+       "the file ends before the definition of the title register, and the next 4 definitions are missing"},
       {"the file cut inside a title's attributes", Przyklad(24, nullptr), 25, 1,
-       "the file ends inside the definition of object 6 (table entry 2), and the next 3 definitions are "
-       "missing"},
+       "the file ends inside the definition of the title with ID 6, and the next 3 definitions are missing"},
       {"the file cut inside the last definition", Przyklad(42, nullptr), 43, 1,
-       "the file ends inside the definition of object 7 (table entry 5)"},
+       "the file ends inside the definition of the copy with ID 7"},
       {"the last line end missing", przyklad.substr(0, przyklad.size() - 1), 46, 21,
-       "the file ends inside the definition of object 7 (table entry 5)"},
+       "the file ends without the line end of its last line"},
       {"text after the last definition", przyklad + "x\n", 47, 1,
-       "unexpected text after the definition of object 7 (table entry 5), the last one"},
+       "unexpected text after the definition of copy 1, the last one"},
   };
   Folder_tymczasowy folder;
   for (const Przypadek& c : przypadki) {
@@ -317,21 +423,55 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
   }
 }
 
-TEST(SprawdzeniePlikuTest, EachPartIsToldOnceAndWhatFollowsFromAnErrorIsCountedIntoIt) {
-  // Two places with definitions that read back as written between them: two errors. A letter
-  // after a number, which puts the rest out of step: one error, which counts what follows.
-  std::vector<std::string> dwa = Wiersze(Przyklad(19, "<3"));
-  dwa[44] = "<TWypozyczenie><id>12";
+// A file damaged in several places, and every message it must give.
+struct Uszkodzenia {
+  const char* nazwa;
+  std::vector<std::pair<int, const char*>> wiersze;  // lines replaced (from 1)
+  const char* komunikaty;
+};
+
+TEST(SprawdzeniePlikuTest, EveryDamageIsAnErrorOfItsOwnAndWhatFollowsFromOneIsNot) {
+  const Uszkodzenia przypadki[] = {
+      {"a count and a link, in two definitions",
+       {{19, "<3"}, {45, "<TWypozyczenie><id>12"}},
+       "19:2: error: the title register counts 3 elements, but holds 1\n"
+       "45:20: error: copy 1: its link to its loan names ID 12, which no object of the file holds; a catalogue saves "
+       "no loans: a copy's link to its loan is -1\n"},
+      {"trailing space in one definition, a count and a link in the next two",
+       {{24, "<Tytul1 "}, {31, "<5"}, {44, "<TTytul><id>3"}},
+       "24:8: error: the title \"Tytul1\": trailing space after its name; a title's name, author and ISBN are each one "
+       "line of one word of 1 to 19 characters, without white space\n"
+       "31:2: error: the copy register counts 5 elements, but holds 2\n"
+       "44:13: error: copy 1: its link to its title names ID 3, the copy register, of class TKol1, which it does not "
+       "link to; a copy links to a title of the catalogue, or to none with -1\n"},
+      {"a letter after a number, which puts its definition out of step, and a link after it",
+       {{36, "<2x"}, {44, "<TTytul><id>12"}},
+       "36:3: error: copy 2: unexpected \"x\" after its number; a copy's number is a whole number from -32768 to 32767\n"
+       "44:13: error: copy 1: its link to its title names ID 12, which no object of the file holds; a copy links to a "
+       "title of the catalogue, or to none with -1\n"},
+      {"the table section broken, and a link in a definition",
+       {{3, "<Tablica_obiekt>"}, {37, "<TTytul><id>12"}},
+       "3:1: error: expected <Tablica_obiektow>, which opens the list of entries, found \"<Tablica_obiekt>\"\n"
+       "37:13: error: copy 2: its link to its title names ID 12, which no object of the file holds; a copy links to a "
+       "title of the catalogue, or to none with -1\n"},
+      {"an entry's class code broken, an ID after it, and a definition's frame",
+       {{8, "<Kod7klasy>1"}, {11, "<Obiekt_ID><id>6"}, {41, "<Nazwa_klas>TPozycja"}},
+       "8:1: error: expected <Kod_klasy> or <\\Tablica_obiektow>, found \"<Kod7klasy>1\"\n"
+       "11:16: error: object ID 6 listed twice\n"
+       "7:16: note: first listed here, by table entry 2\n"
+       "41:1: error: expected <Nazwa_klasy>, found \"<Nazwa_klas>TPozycja\"\n"},
+      {"a changed ID in an entry: the definition and the links follow from it",
+       {{7, "<Obiekt_ID><id>9"}, {43, "<7"}},
+       "7:16: error: table entry 2 gives ID 9, but the definition of the title \"Tytul1\" and the links to it give 6\n"
+       "23:16: note: the definition gives ID 6 here\n"},
+  };
   Folder_tymczasowy folder;
-  Zapisz_plik(folder / "plik.txt", Zlacz(dwa));
-  EXPECT_EQ(Opis(Sprawdz_katalog(folder / "plik.txt").wynik),
-            "19:2: error: the count 3 differs from the 1 element\n"
-            "45:20: error: a link to ID 12, which names no object of the file\n");
-  Zapisz_plik(folder / "plik.txt", Przyklad(36, "<2x"));
-  EXPECT_EQ(
-      Opis(Sprawdz_katalog(folder / "plik.txt").wynik),
-      "36:3: error: unexpected \"x\": the line is written back as \"<2\"; the next definition departs too, "
-      "and text is left at the end\n");
+  for (const Uszkodzenia& c : przypadki) {
+    std::vector<std::string> wiersze = Wiersze(Czytaj_plik(Dane("przyklad.txt")));
+    for (const auto& [n, tekst] : c.wiersze) wiersze[static_cast<std::size_t>(n - 1)] = tekst;
+    Zapisz_plik(folder / "plik.txt", Zlacz(wiersze));
+    EXPECT_EQ(Opis(Sprawdz_katalog(folder / "plik.txt").wynik), c.komunikaty) << c.nazwa;
+  }
 }
 
 TEST(SprawdzeniePlikuTest, ASoundFileIsToldWhatItHoldsAndItsObjectsStayInTheRegisters) {
@@ -430,9 +570,12 @@ TEST(SprawdzeniePlikuTest, AClassMapOfTheTestsOwnIsCheckedUnchanged) {
   Mapa_testowa mapa;
   Wynik_sprawdzenia wynik;
   EXPECT_EQ(Sprawdz_plik(plik.c_str(), &mapa, MAX_OB, wynik), 0);
+  // A class without words of its own is told in the framework's: by its ID and its lines.
+  const std::string punkt = wiersze[wiersze.size() - 4].substr(std::string("<Obiekt_ID><id>").size());
   EXPECT_EQ(Opis(wynik), std::to_string(wiersze.size() - 1) + ":" + std::to_string(sasiad.size() + 1) +
-                             ": error: a link to ID " + kolekcja +
-                             ", which is a TKol1: <Sasiad> does not link to one\n");
+                             ": error: object " + punkt +
+                             " (table entry 4): line 2 of its attributes and links names ID " + kolekcja +
+                             ", object " + kolekcja + " (table entry 1), of class TKol1, which it does not link to\n");
 }
 
 // A note: a text that a save refuses when it is empty, as a text that would not read back.
@@ -512,8 +655,8 @@ TEST(SprawdzeniePlikuTest, AnObjectThatASaveRefusesIsToldAndOneTheMapCouldNotMak
     const bool pusty = atrybut[1] == '\n';
     EXPECT_EQ(Sprawdz_plik((folder / "notatki.txt").c_str(), &mapa, MAX_OB, wynik), pusty ? 0 : 1);
     EXPECT_EQ(Opis(wynik),
-              pusty ? "18:1: error: object 2 (table entry 2), a Notatka as read, cannot be written in "
-                      "a form that reads back\n"
+              pusty ? "18:1: error: object 2 (table entry 2) cannot be written in a form that reads back: its "
+                      "format failed the stream\n"
                     : "");
   }
 }
