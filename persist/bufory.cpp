@@ -101,7 +101,7 @@ void Odmow_zapisu(std::ostream& plik_wy, Bufor_kontrolny::Odmowa rodzaj, const c
   plik_wy.setstate(std::ios::failbit);
 }
 
-Bufor_tekstu::Bufor_tekstu() { setp(dane, dane + sizeof dane); }
+Bufor_tekstu::Bufor_tekstu(std::size_t rozmiar) : dane(rozmiar > 0 ? rozmiar : 1) { setp(dane.data(), dane.data() + dane.size()); }
 
 const std::string& Bufor_tekstu::Tekst() {
   Przenies();
@@ -126,7 +126,7 @@ void Bufor_tekstu::Przenies() {
   const std::size_t ile = static_cast<std::size_t>(pptr() - pbase());
   Wydaj(pbase(), ile);
   tekst.append(pbase(), ile);
-  setp(dane, dane + sizeof dane);
+  setp(dane.data(), dane.data() + dane.size());
 }
 
 Bufor_pamieci::Bufor_pamieci(const char* dane, std::size_t dlugosc) {

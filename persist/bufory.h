@@ -262,7 +262,9 @@ class Bufor_wejscia : public std::streambuf {
 // std::bad_alloc from the writes (the stream then turns bad); a check catches it. Not copyable.
 class Bufor_tekstu : public Bufor_kontrolny {
  public:
-  Bufor_tekstu();
+  // rozmiar: the bytes its put area holds before they are moved to the text (a small one has
+  // the writers meet its end often, as a test wants).
+  explicit Bufor_tekstu(std::size_t rozmiar = 4096);
   // What was written so far.
   const std::string& Tekst();
 
@@ -274,7 +276,7 @@ class Bufor_tekstu : public Bufor_kontrolny {
   void Przenies();  // the put area into the text
 
   std::string tekst;
-  char dane[4096];
+  std::vector<char> dane;
 };
 
 // A buffer of the framework's own kind over bytes held in memory, which it does not own and
