@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -423,9 +424,10 @@ TEST(RaportSprawdzeniaTest, StandardInputThatCannotBeReadIsToldInOneLineAndNothi
     // strace names its trace by the file standard input reads.
     Zapisz_plik(plik_wejscia, Czytaj_plik(Dane("przyklad.txt")));
     opcje.wejscie = Czytaj_plik(plik_wejscia);
-    if (!c.przed.empty() && c.przed[0] == "strace") {
-      opcje.przed.insert(opcje.przed.end(), {"sh", "-c", "exec \"$0\" \"$@\" < .wejscie"});
-    }
+    const bool sledzony = !c.przed.empty() && c.przed[0] == "strace";
+    if (sledzony) opcje.przed.insert(opcje.przed.end(), {"sh", "-c", "exec \"$0\" \"$@\" < .wejscie"});
+    // LeakSanitizer cannot run traced.
+    const Zmienna asan("ASAN_OPTIONS", Opcje_asan(sledzony ? "detect_leaks=0" : ""));
     const Wynik_programu w = Uruchom(program, folder.Sciezka(), opcje);
     EXPECT_EQ(w.status, 2) << c.nazwa;
     EXPECT_EQ(w.wyjscie, "dobry.txt: 2 collections, 1 title, 2 copies\n") << c.nazwa;
@@ -548,6 +550,42 @@ TEST(RaportSprawdzeniaTest, JsonHoldsWhatTheTextTellsAndReadsBack) {
     EXPECT_EQ(odczyt.status, 0) << odczyt.bledy << w.wyjscie;
     EXPECT_EQ(odczyt.wyjscie, oczekiwane) << kolor;
   }
+
+  // The messages of the text, in its order, are those of the document, file by file.
+  Zapisz_plik(folder / "uwaga.txt", z_uwaga);
+  const std::vector<std::string> pliki = {"-fmax-errors=4", "dwa.txt", "wiele.txt", "dobry.txt", "uwaga.txt"};
+  std::vector<std::string> argumenty = pliki;
+  argumenty.insert(argumenty.begin(), "--format=json");
+  Opcje_uruchomienia czytanie;
+  czytanie.argumenty = {"-c", czytnik_json};
+  czytanie.wejscie = Sprawdz(folder, argumenty).wyjscie;
+  const Wynik_programu odczyt = Uruchom("python3", folder.Sciezka(), czytanie);
+  ASSERT_EQ(odczyt.status, 0) << odczyt.bledy;
+  std::string z_json;
+  std::istringstream wiersze_json(odczyt.wyjscie);
+  for (std::string wiersz; std::getline(wiersze_json, wiersz);) {
+    if (wiersz[0] == 'F') continue;
+    // D|kind|file|line|column|message, as FILE:LINE:COLUMN: KIND: MESSAGE.
+    std::vector<std::string> pola;
+    std::istringstream czesci(wiersz);
+    for (std::string pole; pola.size() < 5 && std::getline(czesci, pole, '|');) pola.push_back(pole);
+    std::string tresc;
+    std::getline(czesci, tresc);
+    z_json += pola[2] + ":" + pola[3] + ":" + pola[4] + ": " + pola[1] + ": " + tresc + "\n";
+  }
+  argumenty = pliki;
+  argumenty.insert(argumenty.begin(), "--no-caret");
+  std::string z_tekstu;
+  std::istringstream wiersze_tekstu(Sprawdz(folder, argumenty).wyjscie);
+  for (std::string wiersz; std::getline(wiersze_tekstu, wiersz);) {
+    if (wiersz.find(": error: ") != std::string::npos || wiersz.find(": note: ") != std::string::npos) {
+      z_tekstu += wiersz + "\n";
+    }
+  }
+  const std::size_t komunikatow = Sprawdzenie(dwa).Komunikaty().size() + Sprawdzenie(wiele, "C", 4).Komunikaty().size() +
+                                  Sprawdzenie(z_uwaga).Komunikaty().size();
+  EXPECT_EQ(static_cast<std::size_t>(std::count(z_tekstu.begin(), z_tekstu.end(), '\n')), komunikatow);
+  EXPECT_EQ(z_json, z_tekstu);
 }
 
 // What is the program's own in the document, byte for byte: a sound file, one that cannot be
