@@ -182,7 +182,7 @@ TEST(RaportSprawdzeniaTest, EachErrorAndNoteShowsItsLineWithACaretAndEachFileIts
     EXPECT_EQ(wynik.wyjscie, p.wyjscie) << p.argumenty[0];
     EXPECT_EQ(wynik.bledy, "") << p.argumenty[0];
   }
-  // The closing lines are the program's: two errors, then one, told as clang tells them.
+  // The closing lines are the program's own: the count of two errors, then of one.
   const std::string wyjscie = Sprawdz(folder, {"dwa.txt", "uwaga.txt"}).wyjscie;
   EXPECT_NE(wyjscie.find("^\n2 errors generated.\nuwaga.txt:"), std::string::npos) << wyjscie;
   const std::string koniec = "^\n1 error generated.\n";
