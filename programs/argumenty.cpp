@@ -1,4 +1,5 @@
-// --help, --version and usage errors, as command-line programs commonly answer them.
+// --help, --version, a program's own options and usage errors, as command-line programs commonly
+// answer them.
 #include "argumenty.h"
 
 #include <cstddef>
@@ -33,6 +34,45 @@ void Wypisz_argument(std::ostream& wy, const char* argument) {
   }
 }
 
+void Spacje(std::ostream& wy, std::size_t ile) {
+  for (; ile > 0; --ile) wy << ' ';
+}
+
+// The list of options under the usage: the program's own, then --help and --version, with the
+// descriptions in one column. An option written wider than the widest that shares the column
+// (najszersza) has its line to itself and its description on the next.
+void Wypisz_opcje(std::ostream& wy, const Opcja_w_pomocy* wlasne) {
+  constexpr std::size_t najszersza = 24;
+  static const Opcja_w_pomocy stale[] = {{"--help", "print this help and exit"},
+                                         {"--version", "print the version and exit"},
+                                         {nullptr, nullptr}};
+  std::size_t szerokosc = 0;
+  for (const Opcja_w_pomocy* lista : {wlasne, stale}) {
+    for (const Opcja_w_pomocy* o = lista; o != nullptr && o->zapis != nullptr; ++o) {
+      const std::size_t dlugosc = std::strlen(o->zapis);
+      if (dlugosc <= najszersza && dlugosc > szerokosc) szerokosc = dlugosc;
+    }
+  }
+  const std::size_t wciecie = 2 + szerokosc + 2;
+  for (const Opcja_w_pomocy* lista : {wlasne, stale}) {
+    for (const Opcja_w_pomocy* o = lista; o != nullptr && o->zapis != nullptr; ++o) {
+      const std::size_t dlugosc = std::strlen(o->zapis);
+      wy << "  " << o->zapis;
+      if (dlugosc > szerokosc) {
+        wy << '\n';
+        Spacje(wy, wciecie);
+      } else {
+        Spacje(wy, szerokosc - dlugosc + 2);
+      }
+      for (const char* znak = o->opis; *znak != '\0'; ++znak) {
+        wy << *znak;
+        if (*znak == '\n') Spacje(wy, wciecie);
+      }
+      wy << '\n';
+    }
+  }
+}
+
 int Blad_uzycia(const Opis_programu& opis, const char* co, const char* argument) {
   std::cerr << opis.nazwa << ": " << co << " '";
   Wypisz_argument(std::cerr, argument);
@@ -43,7 +83,7 @@ int Blad_uzycia(const Opis_programu& opis, const char* co, const char* argument)
 }  // namespace
 
 int Czytaj_argumenty(int argc, char** argv, const Opis_programu& opis,
-                     std::vector<const char*>& pliki) {
+                     std::vector<const char*>& pliki, Opcje_programu* wlasne) {
   bool opcje = true;  // until "--"
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
@@ -54,15 +94,15 @@ int Czytaj_argumenty(int argc, char** argv, const Opis_programu& opis,
     } else if (std::strcmp(argument, "--help") == 0) {
       std::cout << "Usage: " << opis.nazwa << (*opis.uzycie != '\0' ? " " : "") << opis.uzycie
                 << "\n"
-                << opis.opis << "\n"
-                << "  --help     print this help and exit\n"
-                << "  --version  print the version and exit\n";
+                << opis.opis << "\n";
+      Wypisz_opcje(std::cout, opis.opcje);
       return 0;
     } else if (std::strcmp(argument, "--version") == 0) {
       std::cout << opis.nazwa << " (katalog) " << KATALOG_WERSJA << "\n";
       return 0;
     } else {
-      return Blad_uzycia(opis, "unrecognized option", argument);
+      const char* odmowa = wlasne != nullptr ? wlasne->Przyjmij(argument) : "unrecognized option";
+      if (odmowa != nullptr) return Blad_uzycia(opis, odmowa, argument);
     }
   }
   return -1;

@@ -45,7 +45,10 @@ TEST(ProgramSprawdzTest, NamesWhereADamagedFileDepartsAndTheWorstStatusWins) {
   Zapisz_plik(folder / "dobry.txt", Czytaj_plik(Dane("przyklad.txt")));
   Zapisz_plik(folder / "zly.txt", Uszkodzony());
   const std::string damaged =
-      "zly.txt:75:13: error: a link to ID 3, which is a TKol1: <TTytul> does not link to one\n";
+      "zly.txt:75:13: error: a link to ID 3, which is a TKol1: <TTytul> does not link to one\n"
+      "<TTytul><id>3\n"
+      "            ^\n"
+      "1 error generated.\n";
   struct Przebieg {
     std::vector<std::string> pliki;
     int status;

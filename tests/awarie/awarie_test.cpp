@@ -133,7 +133,10 @@ TEST(AwariaPamieciTest, TheCheckerNeverGivesAWrongVerdictForWantOfMemory) {
   const Plik pliki[] = {
       {"a sound file", Czytaj_plik(Dane("proba1.txt")), 0, "proba1.txt: 2 collections, 4 titles, 4 copies\n"},
       {"a damaged file", uszkodzony, 1,
-       "proba1.txt:82:13: error: a link to ID 3, which is a TKol1: <TTytul> does not link to one\n"},
+       "proba1.txt:82:13: error: a link to ID 3, which is a TKol1: <TTytul> does not link to one\n"
+       "<TTytul><id>3\n"
+       "            ^\n"
+       "1 error generated.\n"},
   };
   for (const Plik& plik : pliki) {
     long przydzialy = 0;
