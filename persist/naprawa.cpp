@@ -14,7 +14,9 @@
 #include "form_ob.h"
 #include "leksyka_pliku.h"
 #include "stale_pliku.h"
+#include "roznice.h"
 #include "tab_ob.h"
+#include "wyjasnienie_pomoc.h"
 
 namespace {
 
@@ -87,100 +89,103 @@ bool Ramka(const char* etykieta) {
   return false;
 }
 
-}  // namespace
-
-bool Napraw_sekcje(const std::string& bajty, Format_obiektow& format_tablicy, Naprawa& naprawa) {
-  const bool z_koncem = !bajty.empty() && bajty.back() == Leksyka::koniec_wiersza;
+// The file's lines, each its own.
+Linie_tekstu Linie_pliku(const std::string& bajty) {
   Linie_tekstu linie;
-  for (std::size_t od = 0; od < bajty.size();) {
-    std::size_t koniec = bajty.find(Leksyka::koniec_wiersza, od);
-    if (koniec == std::string::npos) koniec = bajty.size();
-    linie.push_back({std::string_view(bajty).substr(od, koniec - od), linie.size(), false, false});
-    od = koniec + 1;
-  }
-  std::deque<std::string> wstawione;  // the lines put in, which the lines point to
-  Odczyt_sekcji stan = Czytaj(bajty, format_tablicy);
-  // How far a read got in the file: the file's line it gave up at (or read the section up to),
-  // then whether it read whole, whether that line is the file's own, and how many entries with
-  // IDs it kept. A mend that ends the section early gets no further than one that keeps them.
-  const auto dokad = [](const Linie_tekstu& t, const Odczyt_sekcji& s) {
-    const std::size_t z = s.linia < t.size() ? t[s.linia].z_pliku : t.empty() ? 0 : t.back().z_pliku + 1;
-    const bool wlasna = s.linia >= t.size() || !t[s.linia].wstawiona;
-    return std::make_tuple(z, s.cala, wlasna, s.wpisow);
+  for (const std::string_view& linia : Linie(bajty)) linie.push_back({linia, linie.size(), false, false});
+  return linie;
+}
+
+// The mends tried where a read gave up at line l, each the whole text: the line taken out; the
+// line joined with the next, as a line end that split it would leave them; the labels asked
+// for, one or more of them in turn, in place of the line's own labels; a label of the frame
+// alone, in place of the line or before it. What is put in is kept in wstawione.
+std::vector<Linie_tekstu> Kandydaci(const Linie_tekstu& linie, const Odczyt_sekcji& stan, std::deque<std::string>& wstawione) {
+  const std::size_t l = stan.linia;
+  const auto wstaw = [&](std::string tekst) {
+    wstawione.push_back(std::move(tekst));
+    return Linia{wstawione.back(), linie[l].z_pliku, true, true};
   };
-  for (int proba = 0; proba < max_napraw && !stan.cala; ++proba) {
-    const std::size_t l = stan.linia;
-    if (l >= linie.size()) return false;  // the file ends in the section: nothing follows it
-    const auto wstaw = [&](std::string tekst) {
-      wstawione.push_back(std::move(tekst));
-      return Linia{wstawione.back(), linie[l].z_pliku, true, true};
-    };
-    std::vector<Linie_tekstu> kandydaci;
-    // The line taken out.
+  std::vector<Linie_tekstu> kandydaci;
+  kandydaci.push_back(linie);
+  kandydaci.back().erase(kandydaci.back().begin() + static_cast<long>(l));
+  if (l < kandydaci.back().size()) kandydaci.back()[l].naprawiona = true;
+  if (l + 1 < linie.size()) {
     kandydaci.push_back(linie);
-    kandydaci.back().erase(kandydaci.back().begin() + static_cast<long>(l));
-    if (l < kandydaci.back().size()) kandydaci.back()[l].naprawiona = true;
-    // The line joined with the next, as a line end that split it would leave them.
-    if (l + 1 < linie.size()) {
-      kandydaci.push_back(linie);
-      kandydaci.back()[l] = wstaw(std::string(linie[l].tekst) + std::string(linie[l + 1].tekst));
-      kandydaci.back().erase(kandydaci.back().begin() + static_cast<long>(l) + 1);
-    }
-    // The labels asked for, one or more of them in turn, in place of the line's own labels;
-    // and a label of the frame alone, in place of the line or before it.
-    const std::string_view tekst = linie[l].tekst;
-    const std::size_t zamkniecie = tekst.rfind(Leksyka::zamkniecie);
-    const std::string_view wartosc = zamkniecie == std::string_view::npos ? tekst : tekst.substr(zamkniecie + 1);
-    std::string etykiety;
-    for (const char* etykieta : stan.etykiety) {
-      etykiety += std::string(1, Leksyka::otwarcie) + etykieta + Leksyka::zamkniecie;
-      kandydaci.push_back(linie);
-      kandydaci.back()[l] = wstaw(etykiety + std::string(wartosc));
-      if (!Ramka(etykieta)) continue;
-      const Linia ramka = wstaw(std::string(1, Leksyka::otwarcie) + etykieta + Leksyka::zamkniecie);
-      kandydaci.push_back(linie);
-      kandydaci.back()[l] = ramka;
-      kandydaci.push_back(linie);
-      kandydaci.back().insert(kandydaci.back().begin() + static_cast<long>(l), ramka);
-    }
-    std::size_t najlepszy = 0;
-    std::vector<Odczyt_sekcji> stany;
-    for (std::size_t k = 0; k < kandydaci.size(); ++k) {
-      stany.push_back(Czytaj(Zlacz(kandydaci[k], z_koncem), format_tablicy));
-      if (dokad(kandydaci[k], stany[k]) > dokad(kandydaci[najlepszy], stany[najlepszy])) najlepszy = k;
-    }
-    if (dokad(kandydaci[najlepszy], stany[najlepszy]) <= dokad(linie, stan)) return false;  // no further
-    linie = std::move(kandydaci[najlepszy]);
-    stan = stany[najlepszy];
+    kandydaci.back()[l] = wstaw(std::string(linie[l].tekst) + std::string(linie[l + 1].tekst));
+    kandydaci.back().erase(kandydaci.back().begin() + static_cast<long>(l) + 1);
   }
-  if (!stan.cala) return false;
+  const std::string_view tekst = linie[l].tekst;
+  const std::size_t zamkniecie = tekst.rfind(Leksyka::zamkniecie);
+  const std::string_view wartosc = zamkniecie == std::string_view::npos ? tekst : tekst.substr(zamkniecie + 1);
+  std::string etykiety;
+  for (const char* etykieta : stan.etykiety) {
+    etykiety += wyjasnienie_pomoc::Etykieta_pliku(etykieta);
+    kandydaci.push_back(linie);
+    kandydaci.back()[l] = wstaw(etykiety + std::string(wartosc));
+    if (!Ramka(etykieta)) continue;
+    const Linia ramka = wstaw(wyjasnienie_pomoc::Etykieta_pliku(etykieta));
+    kandydaci.push_back(linie);
+    kandydaci.back()[l] = ramka;
+    kandydaci.push_back(linie);
+    kandydaci.back().insert(kandydaci.back().begin() + static_cast<long>(l), ramka);
+  }
+  return kandydaci;
+}
+
+// How far a read got in the file: the file's line it gave up at (or read the section up to),
+// then whether it read whole, whether that line is the file's own, and how many entries with
+// IDs it kept. A mend that ends the section early gets no further than one that keeps them.
+std::tuple<std::size_t, bool, bool, int> Dokad(const Linie_tekstu& t, const Odczyt_sekcji& s) {
+  const std::size_t z = s.linia < t.size() ? t[s.linia].z_pliku : t.empty() ? 0 : t.back().z_pliku + 1;
+  const bool wlasna = s.linia >= t.size() || !t[s.linia].wstawiona;
+  return std::make_tuple(z, s.cala, wlasna, s.wpisow);
+}
+
+// The mended lines into naprawa, with the numbers that end the file's lines that are gone.
+void Zapisz_naprawe(const std::string& bajty, const Linie_tekstu& linie, bool z_koncem, Naprawa& naprawa) {
   naprawa.tekst = Zlacz(linie, z_koncem);
   naprawa.z_pliku.clear();
   naprawa.naprawiona.clear();
   naprawa.utracone.clear();
-  std::vector<bool> zostala(linie.empty() ? 0 : linie.back().z_pliku + 1, false);  // as it was
+  const std::vector<std::string_view> pliku = Linie(bajty);
+  std::vector<bool> zostala(pliku.size(), false);  // as it was
   for (const Linia& linia : linie) {
     naprawa.z_pliku.push_back(linia.z_pliku);
     naprawa.naprawiona.push_back(linia.naprawiona);
     if (!linia.wstawiona && linia.z_pliku < zostala.size()) zostala[linia.z_pliku] = true;
   }
-  // The number after the last ">" of each line of the file that is gone.
-  std::size_t od = 0;
-  for (std::size_t i = 0; i < zostala.size() && od < bajty.size(); ++i) {
-    std::size_t koniec = bajty.find(Leksyka::koniec_wiersza, od);
-    if (koniec == std::string::npos) koniec = bajty.size();
-    const std::size_t zamkniecie = bajty.rfind(Leksyka::zamkniecie, koniec);
-    const std::size_t wartosc = zamkniecie != std::string::npos && zamkniecie >= od ? zamkniecie + 1 : od;
-    Leksyka::Liczba_dziesietna liczba;
-    std::size_t j = wartosc;
-    const auto znak = [&] { return j < koniec ? static_cast<int>(static_cast<unsigned char>(bajty[j])) : -1; };
-    liczba.Czytaj(znak(), [&] {
-      ++j;
-      return znak();
-    });
-    std::int16_t id = 0;
-    if (!zostala[i] && liczba.Cyfry() && liczba.Wynik(id)) naprawa.utracone.push_back(id);
-    od = koniec + 1;
+  for (std::size_t i = 0; i < pliku.size(); ++i) {
+    if (zostala[i]) continue;
+    const std::size_t zamkniecie = pliku[i].rfind(Leksyka::zamkniecie);
+    const wyjasnienie_pomoc::Dziesietna d = wyjasnienie_pomoc::Czytaj_dziesietna(
+        zamkniecie == std::string_view::npos ? pliku[i] : pliku[i].substr(zamkniecie + 1));
+    if (d.cyfry && d.w_zakresie) naprawa.utracone.push_back(d.wartosc);
   }
+}
+
+}  // namespace
+
+bool Napraw_sekcje(const std::string& bajty, Format_obiektow& format_tablicy, Naprawa& naprawa) {
+  const bool z_koncem = !bajty.empty() && bajty.back() == Leksyka::koniec_wiersza;
+  Linie_tekstu linie = Linie_pliku(bajty);
+  std::deque<std::string> wstawione;  // the lines put in, which the lines point to
+  Odczyt_sekcji stan = Czytaj(bajty, format_tablicy);
+  // Each time the mend that reads furthest, while one reads further.
+  for (int proba = 0; proba < max_napraw && !stan.cala; ++proba) {
+    if (stan.linia >= linie.size()) return false;  // the file ends in the section: nothing follows it
+    std::vector<Linie_tekstu> kandydaci = Kandydaci(linie, stan, wstawione);
+    std::size_t najlepszy = 0;
+    std::vector<Odczyt_sekcji> stany;
+    for (std::size_t k = 0; k < kandydaci.size(); ++k) {
+      stany.push_back(Czytaj(Zlacz(kandydaci[k], z_koncem), format_tablicy));
+      if (Dokad(kandydaci[k], stany[k]) > Dokad(kandydaci[najlepszy], stany[najlepszy])) najlepszy = k;
+    }
+    if (Dokad(kandydaci[najlepszy], stany[najlepszy]) <= Dokad(linie, stan)) return false;
+    linie = std::move(kandydaci[najlepszy]);
+    stan = stany[najlepszy];
+  }
+  if (!stan.cala) return false;
+  Zapisz_naprawe(bajty, linie, z_koncem, naprawa);
   return true;
 }

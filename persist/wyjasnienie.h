@@ -133,6 +133,7 @@ class Wyjasnienie {
   void Sekcja_naprawiona();
   void Sekcja_niecala();
   void Przerwa(std::size_t& miejsce, std::size_t& przed_przerwa, std::string& tresc) const;
+  std::string Kod_minus_jeden(std::size_t od) const;
   void Znaczenie_wpisow();
   void Wpis_ponownie(std::size_t j, int tamten);
   bool Wpis_bez_obiektu(std::size_t j, int przed);

@@ -124,14 +124,13 @@ void Wypisz_widoczne(std::ostream& wy, const char* tekst, std::size_t dlugosc) {
   for (Znaki_widoczne znak(tekst, dlugosc); !znak.Koniec(); znak.Dalej()) znak.Wypisz(wy);
 }
 
-void Wypisz_linie_z_karetka(std::ostream& wy, const std::string& linia, int kolumna, bool kolor,
-                            std::size_t szerokosc) {
-  if (szerokosc < 16) szerokosc = 16;
-  const std::size_t cel = kolumna > 1 ? static_cast<std::size_t>(kolumna - 1) : 0;
-  // The column the caret stands in, and the width of the whole line as shown, the caret's
-  // column after the last character included.
-  std::size_t karetka = 0;
-  std::size_t calosc = 0;
+namespace {
+
+// The column the caret stands in under the byte cel of linia, and the width of the whole line
+// as shown, the caret's column after the last character included.
+void Kolumny_karetki(const std::string& linia, std::size_t cel, std::size_t& karetka, std::size_t& calosc) {
+  karetka = 0;
+  calosc = 0;
   bool znaleziona = false;
   for (Znaki_widoczne znak(linia.data(), linia.size()); !znak.Koniec(); znak.Dalej()) {
     if (!znaleziona && znak.Od() + znak.Bajtow() > cel) {
@@ -142,6 +141,16 @@ void Wypisz_linie_z_karetka(std::ostream& wy, const std::string& linia, int kolu
   }
   if (!znaleziona) karetka = calosc;
   if (karetka + 1 > calosc) calosc = karetka + 1;
+}
+
+}  // namespace
+
+void Wypisz_linie_z_karetka(std::ostream& wy, const std::string& linia, int kolumna, bool kolor,
+                            std::size_t szerokosc) {
+  if (szerokosc < 16) szerokosc = 16;
+  std::size_t karetka = 0;
+  std::size_t calosc = 0;
+  Kolumny_karetki(linia, kolumna > 1 ? static_cast<std::size_t>(kolumna - 1) : 0, karetka, calosc);
 
   // The columns [poczatek, koniec) of the shown line that are written, and whether an end is
   // cut ("..." stands for it). Uncut when the whole fits; otherwise about half the width before

@@ -45,7 +45,8 @@ TEST(ProgramSprawdzTest, NamesWhereADamagedFileDepartsAndTheWorstStatusWins) {
   Zapisz_plik(folder / "dobry.txt", Czytaj_plik(Dane("przyklad.txt")));
   Zapisz_plik(folder / "zly.txt", Uszkodzony());
   const std::string damaged =
-      "zly.txt:75:13: error: a link to ID 3, which is a TKol1: <TTytul> does not link to one\n"
+      "zly.txt:75:13: error: copy 3: its link to its title names ID 3, the copy register, of class TKol1, which it "
+      "does not link to; a copy links to a title of the catalogue, or to none with -1\n"
       "<TTytul><id>3\n"
       "            ^\n"
       "1 error generated.\n";

@@ -133,7 +133,8 @@ TEST(AwariaPamieciTest, TheCheckerNeverGivesAWrongVerdictForWantOfMemory) {
   const Plik pliki[] = {
       {"a sound file", Czytaj_plik(Dane("proba1.txt")), 0, "proba1.txt: 2 collections, 4 titles, 4 copies\n"},
       {"a damaged file", uszkodzony, 1,
-       "proba1.txt:82:13: error: a link to ID 3, which is a TKol1: <TTytul> does not link to one\n"
+       "proba1.txt:82:13: error: copy 4: its link to its title names ID 3, the copy register, of class TKol1, which "
+       "it does not link to; a copy links to a title of the catalogue, or to none with -1\n"
        "<TTytul><id>3\n"
        "            ^\n"
        "1 error generated.\n"},
