@@ -10,6 +10,15 @@
 #include "leksyka_pliku.h"
 #include "tab_ob.h"
 
+void Rejestr_tokenow::Dodaj(Leksyka::Rodzaj rodzaj, long long od, long long do_, const char* etykieta, int wynik) {
+  if (brak_pamieci || !z_tokenami) return;
+  try {
+    tokeny.push_back({rodzaj, od, do_, obiekt, etykieta, wynik});
+  } catch (...) {
+    brak_pamieci = true;
+  }
+}
+
 bool Bufor_kontrolny::Czy_wpis(std::int16_t obiekt_ID) {
   if (!w_powiazaniach || tablica == nullptr || obiekt_ID == -1 || tablica->Szukaj_ID(obiekt_ID)) return true;
   if (odmowa == Odmowa::zadna) ID_odmowy = obiekt_ID;

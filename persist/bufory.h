@@ -36,21 +36,18 @@ class Rejestr_tokenow {
   };
   static constexpr int bez_liczby = INT_MIN;
 
-  Rejestr_tokenow() = default;
+  // z_tokenami: the tokens are recorded; otherwise only what the class map made of each entry
+  // (Wynik_wpisu), which costs a load next to nothing, and the reader reads as in a load.
+  explicit Rejestr_tokenow(bool _z_tokenami = true) : z_tokenami(_z_tokenami) {}
   Rejestr_tokenow(const Rejestr_tokenow&) = delete;
   Rejestr_tokenow& operator=(const Rejestr_tokenow&) = delete;
+  bool Z_tokenami() const { return z_tokenami; }
 
   // The object the tokens recorded from now on belong to.
   void Obiekt(int _obiekt) { obiekt = _obiekt; }
   int Obiekt() const { return obiekt; }
-  void Dodaj(Leksyka::Rodzaj rodzaj, long long od, long long do_, const char* etykieta = nullptr, int wynik = 0) {
-    if (brak_pamieci) return;
-    try {
-      tokeny.push_back({rodzaj, od, do_, obiekt, etykieta, wynik});
-    } catch (...) {
-      brak_pamieci = true;
-    }
-  }
+  // Out of line, so that a reader that records keeps its read position in registers.
+  void Dodaj(Leksyka::Rodzaj rodzaj, long long od, long long do_, const char* etykieta = nullptr, int wynik = 0);
   const std::vector<Token>& Tokeny() const { return tokeny; }
   bool Brak_pamieci() const { return brak_pamieci; }
   // Where the attributes and links of the object being written begin (Format_obiektow's frame
@@ -72,6 +69,7 @@ class Rejestr_tokenow {
   std::vector<Token> tokeny;
   std::vector<int> po_wpisach;
   int obiekt = -1;
+  bool z_tokenami;
   bool brak_pamieci = false;
 };
 

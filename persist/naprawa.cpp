@@ -51,16 +51,10 @@ struct Odczyt_sekcji {
 };
 
 Odczyt_sekcji Czytaj(const std::string& tekst, Format_obiektow& format_tablicy) {
-  Bufor_pamieci bufor(tekst.data(), tekst.size());
-  std::istream we(&bufor);
-  we.imbue(std::locale::classic());
-  bufor.Przypisz(we);
   Rejestr_tokenow rejestr;
-  bufor.Nadaj_rejestr(&rejestr);
-  Tablica_obiektow tablica(1);  // without a class map: the section is read, and nothing made
-  format_tablicy.Odtworz(we, &tablica);
-  if (rejestr.Brak_pamieci()) throw std::bad_alloc();
-  Odczyt_sekcji odczyt{!tablica.Nie_plik_obiektow(), 0, {}, 0};
+  bool cala = false;
+  const std::size_t po = Czytaj_sekcje(tekst, format_tablicy, rejestr, cala);
+  Odczyt_sekcji odczyt{cala, 0, {}, 0};
   const std::vector<Rejestr_tokenow::Token>& tokeny = rejestr.Tokeny();
   for (const Rejestr_tokenow::Token& token : tokeny) {
     odczyt.wpisow += token.rodzaj == Leksyka::Rodzaj::etykieta && token.wynik == 1 &&
@@ -68,7 +62,7 @@ Odczyt_sekcji Czytaj(const std::string& tekst, Format_obiektow& format_tablicy) 
   }
   // The reader's last tokens are where it gave up: the probes that fail stand there together.
   // A label's reader takes one character unseen, so a line end there is the line before's.
-  std::size_t od = bufor.Pozycja();
+  std::size_t od = po;
   if (!odczyt.cala && !tokeny.empty()) {
     od = static_cast<std::size_t>(tokeny.back().od);
     for (std::size_t i = tokeny.size(); i-- > 0 && tokeny[i].od == tokeny.back().od;) {
@@ -165,6 +159,21 @@ void Zapisz_naprawe(const std::string& bajty, const Linie_tekstu& linie, bool z_
 }
 
 }  // namespace
+
+std::size_t Czytaj_sekcje(const std::string& bajty, Format_obiektow& format_tablicy, Rejestr_tokenow& rejestr,
+                          bool& cala) {
+  Bufor_pamieci bufor(bajty.data(), bajty.size());
+  std::istream we(&bufor);
+  we.imbue(std::locale::classic());
+  bufor.Przypisz(we);
+  bufor.Nadaj_rejestr(&rejestr);
+  Tablica_obiektow tablica(1);  // without a class map: the section is read, and nothing made
+  format_tablicy.Odtworz(we, &tablica);
+  // Bytes in memory fail a stream only where memory for the entries ran out.
+  if (rejestr.Brak_pamieci() || we.bad()) throw std::bad_alloc();
+  cala = !tablica.Nie_plik_obiektow();
+  return bufor.Pozycja();
+}
 
 bool Napraw_sekcje(const std::string& bajty, Format_obiektow& format_tablicy, Naprawa& naprawa) {
   const bool z_koncem = !bajty.empty() && bajty.back() == Leksyka::koniec_wiersza;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Format_obiektow;
+class Rejestr_tokenow;
 
 // The mended text, and of each of its lines the file's line it stands for (a line put in stands
 // for the line after it) and whether it was put in or follows where lines were taken out; and
@@ -20,6 +21,12 @@ struct Naprawa {
   std::vector<bool> naprawiona;
   std::vector<std::int16_t> utracone;
 };
+
+// Reads the table section of bajty with format_tablicy (the class map's) as a load reads it,
+// but without a class map, so that nothing is made, and records its tokens in rejestr. Returns
+// where the read ended, and in cala whether the section read whole.
+std::size_t Czytaj_sekcje(const std::string& bajty, Format_obiektow& format_tablicy, Rejestr_tokenow& rejestr,
+                          bool& cala);
 
 // Mends bajty, whose table section format (the class map's) does not read whole: where the
 // reader gives up, a line is taken out, or the label it asked for is put in or stands for the

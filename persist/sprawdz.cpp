@@ -127,7 +127,7 @@ class Bufor_porownania : public Bufor_kontrolny {
 // What a load recorded as it read: the tokens, where the table section ended, and the object
 // whose class has no format, where reading stopped (-1: none).
 struct Zapis_odczytu {
-  Rejestr_tokenow tokeny;
+  Rejestr_tokenow tokeny{false};  // what the class map made of each entry; no token
   std::size_t po_tablicy = 0;
   int bez_formatu = -1;
 };
@@ -300,7 +300,13 @@ std::int16_t Sprawdzenie::Wyjasnij(Tablica_obiektow& tablica, Mapa_klas& mapa_kl
   for (std::size_t i = 0; i < bajty.size(); ++i) {
     if (bajty[i] == '\n') wiersze.push_back(i + 1);
   }
-  const Odczyt_pliku plik{bajty, tablica, mapa_klas, odczyt.tokeny, odczyt.po_tablicy, odczyt.bez_formatu};
+  // The tokens of the table section, read again: a sound file, the common case, is checked
+  // without a record of them.
+  Rejestr_tokenow sekcja;
+  bool cala = false;
+  Czytaj_sekcje(bajty, *mapa_klas.Podaj_format_tablicy(), sekcja, cala);
+  const Odczyt_pliku plik{bajty, tablica, mapa_klas, sekcja, odczyt.tokeny.Po_wpisach(), odczyt.po_tablicy,
+                          odczyt.bez_formatu};
   Wyjasnienie wyjasnienie(plik);
   if (!wyjasnienie.Wykonaj()) return Nie_sprawdzono(wyjasnienie.Bez_obiektu().c_str());
   // A table section the load gave up on leaves the rest unread: it is read from the file with
@@ -328,11 +334,15 @@ void Sprawdzenie::Po_naprawie(Mapa_klas& mapa_klas, int pojemnosc, Wyjasnienie& 
   tablica.Nadaj_mape_klas(&mapa_klas);
   Zapis_odczytu zapis;
   if (!Wczytaj(naprawa.tekst, tablica, zapis)) throw std::bad_alloc();
-  const Odczyt_pliku plik{naprawa.tekst, tablica, mapa_klas, zapis.tokeny, zapis.po_tablicy, zapis.bez_formatu, &naprawa};
+  Rejestr_tokenow sekcja;
+  bool cala = false;
+  Czytaj_sekcje(naprawa.tekst, *mapa_klas.Podaj_format_tablicy(), sekcja, cala);
+  const Odczyt_pliku plik{naprawa.tekst, tablica, mapa_klas, sekcja, zapis.tokeny.Po_wpisach(), zapis.po_tablicy,
+                          zapis.bez_formatu, &naprawa};
   Wyjasnienie wyjasnienie(plik);
   if (!wyjasnienie.Wykonaj()) return;
-  const std::size_t sekcja = wyjasnienie.Linii_tablicy();
-  pliku.Sekcja_po_naprawie(wyjasnienie, sekcja < naprawa.z_pliku.size() ? naprawa.z_pliku[sekcja] : wiersze.size());
+  const std::size_t linii = wyjasnienie.Linii_tablicy();
+  pliku.Sekcja_po_naprawie(wyjasnienie, linii < naprawa.z_pliku.size() ? naprawa.z_pliku[linii] : wiersze.size());
   // Its places are the mended text's: each at the same column of the file's line it stands for.
   std::vector<std::size_t> poczatki = {0};
   for (std::size_t i = 0; i < naprawa.tekst.size(); ++i) {

@@ -253,7 +253,7 @@ std::string Wyjasnienie::Kod_minus_jeden(std::size_t od) const {
 void Wyjasnienie::Znaczenie_wpisow() {
   // What the class map made for each entry, as the load recorded it.
   Tablica_obiektow& tablica = odczyt.tablica;
-  const std::vector<int>& po = odczyt.tokeny.Po_wpisach();
+  const std::vector<int>& po = odczyt.po_wpisach;
   const std::size_t ile_obiektow = static_cast<std::size_t>(tablica.Podaj_ile());
   wpis_obiektu.assign(ile_obiektow, -1);
   wyjasniony.assign(ile_obiektow, false);

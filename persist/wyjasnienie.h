@@ -21,14 +21,15 @@ class PDC_Obiekt;
 class Tablica_obiektow;
 
 // What the check's load of the file knew: the file's bytes, the table it filled, the class map,
-// the tokens the reader read (the table section's with the object -1, each definition's with
-// its object's index), where the load began each definition, and the object whose class has no
-// format, where reading stopped (-1: none). Only points to them.
+// the tokens its table section's reader reads (a read of the section alone, which makes
+// nothing), how many objects the table held after each entry, where the section ended, and the
+// object whose class has no format, where reading stopped (-1: none). Only points to them.
 struct Odczyt_pliku {
   const std::string& bajty;
   Tablica_obiektow& tablica;
   Mapa_klas& mapa;
-  const Rejestr_tokenow& tokeny;
+  const Rejestr_tokenow& tokeny;          // of the table section, read again
+  const std::vector<int>& po_wpisach;     // what the load's class map made (Rejestr_tokenow::Po_wpisach)
   std::size_t po_tablicy;  // where the read of the table section ended
   int bez_formatu;
   // For a file whose table section was mended to be read (Napraw_sekcje), how; null for a file
