@@ -61,6 +61,16 @@ constexpr bool Konczy_tekst(int znak, int dlugosc) { return dlugosc == max_tekst
 
 // Where the value text that begins at od ends, when it ends before koniec (at a "<", or after
 // max_tekst characters); otherwise null: it may go on past koniec.
+// szukaj_od, at or after od, says where to look from: no "<" stands before it (the digits of a
+// decimal already read, say).
+inline const char* Koniec_tekstu(const char* od, const char* koniec, const char* szukaj_od) {
+  const std::ptrdiff_t zasieg = koniec - od < max_tekst ? koniec - od : max_tekst;
+  const char* const granica = od + zasieg;
+  for (const char* znak = szukaj_od; znak < granica; ++znak) {  // mostly a character or two
+    if (*znak == otwarcie) return znak;
+  }
+  return zasieg == max_tekst ? granica : nullptr;
+}
 inline const char* Koniec_tekstu(const char* od, const char* koniec) {
   const std::ptrdiff_t zasieg = koniec - od < max_tekst ? koniec - od : max_tekst;
   const void* znacznik = std::memchr(od, otwarcie, static_cast<std::size_t>(zasieg));
@@ -92,11 +102,25 @@ class Liczba_dziesietna {
     while (znak >= 0 && Bialy(znak)) znak = dalej();
     ujemna = znak == '-';
     if (znak == '-' || znak == '+') znak = dalej();
+    long w = 0;  // locals, kept in registers while the digits come
+    bool jest = false;
     for (; static_cast<unsigned>(znak - '0') < 10; znak = dalej()) {
-      cyfry = true;
-      if (wartosc <= granica) wartosc = wartosc * 10 + (znak - '0');
+      jest = true;
+      if (w <= granica) w = w * 10 + (znak - '0');
     }
+    wartosc = w;
+    cyfry = jest;
     return znak;
+  }
+  // The same over the characters from od up to koniec, which it does not pass; returns where
+  // it stopped: the first character after the digits, or koniec.
+  const char* Czytaj(const char* od, const char* koniec) {
+    const auto znak = [&] { return od < koniec ? static_cast<int>(static_cast<unsigned char>(*od)) : -1; };
+    Czytaj(znak(), [&] {
+      ++od;
+      return znak();
+    });
+    return od;
   }
   // Whether a digit was read.
   bool Cyfry() const { return cyfry; }

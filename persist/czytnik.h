@@ -83,6 +83,11 @@ class Czytnik {
   // characters, or up to the end of input). Returns 1 and takes the ">" too when the text
   // equals etykieta, of dlugosc characters; otherwise returns 0 with nothing taken.
   std::int16_t Etykieta(const char* etykieta) { return Etykieta(etykieta, std::strlen(etykieta)); }
+  // A label whose length is known where it is called (the framework's own, a literal).
+  template <std::size_t n>
+  std::int16_t Etykieta(const char (&etykieta)[n]) {
+    return Etykieta(static_cast<const char*>(etykieta), n - 1);
+  }
   std::int16_t Etykieta(const char* etykieta, std::size_t dlugosc);
 
   // Value text: the characters up to the next "<", which stays, at most max_tekst of them;
@@ -137,6 +142,7 @@ inline Czytnik::Czytnik(std::istream& _plik_we) : plik_we(_plik_we), dobry(_plik
   bufor = Bufor_wejscia::Strumienia(plik_we);
   if (bufor == nullptr) return;
   rejestr = bufor->Rejestr();
+  if (rejestr != nullptr && !rejestr->Z_tokenami()) rejestr = nullptr;
   // A get area not yet filled (the first read of a file) is filled at once, so that the fast
   // paths read it: the read the first fallback would make.
   if (bufor->Odczyt() == bufor->Koniec_odczytu()) bufor->sgetc();
@@ -191,21 +197,48 @@ inline std::size_t Czytnik::Podejrzyj(char* dokad, std::size_t ile) {
   return jest;
 }
 
+namespace czytnik_szczegoly {
+
+// Whether the dlugosc characters of a label at etykieta equal those at tekst, and the label holds
+// no ">": a word at a time, the last one overlapping, each compared and searched for the ">" in
+// registers (no call, which would cost more than the work and take the reader's position out of
+// its registers).
+inline bool Rowna_etykieta(const char* tekst, const char* etykieta, std::size_t dlugosc) {
+  const auto rowne = [&](auto slowo, std::size_t od) {
+    using Slowo = decltype(slowo);
+    constexpr Slowo jedynki = static_cast<Slowo>(static_cast<Slowo>(~Slowo{0}) / 0xff);  // 0x01 in every byte
+    constexpr Slowo zamkniecia = static_cast<Slowo>(jedynki * static_cast<unsigned char>(Leksyka::zamkniecie));
+    Slowo t, e;
+    std::memcpy(&t, tekst + od, sizeof slowo);
+    std::memcpy(&e, etykieta + od, sizeof slowo);
+    // A byte of ">" in the label is a zero byte of the label XOR-ed with ">" in every byte.
+    const Slowo v = static_cast<Slowo>(e ^ zamkniecia);
+    return t == e && static_cast<Slowo>((v - jedynki) & ~v & static_cast<Slowo>(jedynki << 7)) == 0;
+  };
+  if (dlugosc >= 8) {
+    for (std::size_t od = 0; od + 8 < dlugosc; od += 8) {
+      if (!rowne(std::uint64_t{}, od)) return false;
+    }
+    return rowne(std::uint64_t{}, dlugosc - 8);
+  }
+  if (dlugosc >= 4) return rowne(std::uint32_t{}, 0) && rowne(std::uint32_t{}, dlugosc - 4);
+  if (dlugosc >= 2) return rowne(std::uint16_t{}, 0) && rowne(std::uint16_t{}, dlugosc - 2);
+  return dlugosc == 0 || (tekst[0] == etykieta[0] && etykieta[0] != Leksyka::zamkniecie);
+}
+
+}  // namespace czytnik_szczegoly
+
 inline int Czytnik::Etykieta_w_miejscu(const char* etykieta, std::size_t dlugosc) {
-  // A label that cannot be written never matches: its text is longer than a label's reader
-  // takes, or holds the ">" where that text ends.
-  if (!Leksyka::Etykieta_zapisywalna(etykieta, dlugosc)) return 0;
-  // The character taken unseen must be at hand, then the text is compared as it comes: the
-  // first character that differs decides (a ">" too, which ends a shorter text).
-  const std::ptrdiff_t jest = koniec - biezacy;
-  if (jest < 1) return -1;
+  // A label longer than a label's reader takes never matches.
+  if (dlugosc > static_cast<std::size_t>(Leksyka::max_etykiety)) return 0;
+  // The character taken unseen, the label's characters and the one after them must be at hand;
+  // at the end of the get area the fallback decides.
+  if (koniec - biezacy <= static_cast<std::ptrdiff_t>(dlugosc) + 1) return -1;
   const char* tekst = biezacy + 1;
-  const std::size_t zasieg = static_cast<std::size_t>(jest - 1);
-  if (std::memcmp(tekst, etykieta, std::min(dlugosc, zasieg)) != 0) return 0;
+  if (!czytnik_szczegoly::Rowna_etykieta(tekst, etykieta, dlugosc)) return 0;
   // The label's characters all equal: the character after them decides. A ">" closes a text of
   // the label's length; a text of max_tekst characters ends there whatever follows, and that
   // character is taken as its ">".
-  if (zasieg <= dlugosc) return -1;
   if (dlugosc < static_cast<std::size_t>(Leksyka::max_tekst) && tekst[dlugosc] != Leksyka::zamkniecie) return 0;
   biezacy = tekst + dlugosc + 1;
   return 1;
@@ -250,13 +283,15 @@ inline void Czytnik::Pomin_tekst() {
 inline std::int16_t Czytnik::Dziesietna() {
   const long long od = rejestr != nullptr ? Pozycja() : 0;
   std::int16_t wynik = 0;
-  const char* k = dobry && bufor != nullptr ? Leksyka::Koniec_tekstu(biezacy, koniec) : nullptr;
+  const char* k = nullptr;
+  Leksyka::Liczba_dziesietna liczba;
+  if (dobry && bufor != nullptr) {
+    // In one pass: the conversion reads the head of the text (no digit is a "<"), and the text's
+    // end is looked for from where the digits end.
+    const char* granica = koniec - biezacy < Leksyka::max_tekst ? koniec : biezacy + Leksyka::max_tekst;
+    k = Leksyka::Koniec_tekstu(biezacy, koniec, liczba.Czytaj(biezacy, granica));
+  }
   if (k != nullptr) {
-    // The conversion reads the head of the text, which ends at k.
-    const char* znak = biezacy;
-    const auto dalej = [&] { return ++znak < k ? Znaki::to_int_type(*znak) : Znaki::eof(); };
-    Leksyka::Liczba_dziesietna liczba;
-    liczba.Czytaj(znak < k ? Znaki::to_int_type(*znak) : Znaki::eof(), dalej);
     biezacy = k;
     if (!liczba.Wynik(wynik)) wynik = -1;
   } else {
@@ -303,10 +338,8 @@ inline int Czytnik::Liczba(std::int16_t& liczba) {
   int wynik = -1;
   if (bufor != nullptr) {
     // In place when the number ends inside the get area, at the character after its digits.
-    const char* znak = biezacy;
-    const auto dalej = [&] { return ++znak < koniec ? Znaki::to_int_type(*znak) : Znaki::eof(); };
     Leksyka::Liczba_dziesietna przeczytana;
-    przeczytana.Czytaj(znak < koniec ? Znaki::to_int_type(*znak) : Znaki::eof(), dalej);
+    const char* znak = przeczytana.Czytaj(biezacy, koniec);
     if (znak < koniec) {
       biezacy = znak;
       // Without digits nothing is read, and reading goes on from where the attempt stopped.
