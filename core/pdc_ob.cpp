@@ -58,10 +58,11 @@ void PDC_Obiekt::Nadaj_obiekt_ID(std::int16_t _obiekt_ID) {
   Zywe(_obiekt_ID).fetch_add(1, std::memory_order_relaxed);
   Zywe(obiekt_ID).fetch_sub(1, std::memory_order_relaxed);
   obiekt_ID = _obiekt_ID;
-  // Objects made later start after it, as after an ID handed out.
-  std::int16_t ostatni = nast_obiekt_ID.load(std::memory_order_relaxed);
-  while (_obiekt_ID > ostatni &&
-         !nast_obiekt_ID.compare_exchange_weak(ostatni, _obiekt_ID, std::memory_order_relaxed)) {
+  // Objects made later start after it, as after an ID handed out. A plain store: the counter
+  // only says where a search for a free ID begins, so two threads that move it at once leave
+  // it at either ID, and no ID is handed out twice whatever it says.
+  if (_obiekt_ID > nast_obiekt_ID.load(std::memory_order_relaxed)) {
+    nast_obiekt_ID.store(_obiekt_ID, std::memory_order_relaxed);
   }
 }
 
