@@ -7,6 +7,7 @@
 #include "f_kol.h"
 #include "form_pdc.h"
 #include "form_tob.h"
+#include "granica.h"
 #include "kol2_3.h"
 #include "mapa_kl.h"
 #include "pomiar.h"
@@ -117,6 +118,42 @@ class Graf_wezlow : public Zbior {
     return std::unique_ptr<Mapa_klas>(new Mapa_wezlow(wczytany));
   }
   void Oproznij() override { wczytany.Usun_kolekcje(); }
+
+  // The collection, then a node for each entry, its number and link as its definition gives.
+  int Czytaj_granica(const std::string& tresc) override {
+    Skaner s(tresc.data(), tresc.data() + tresc.size());
+    const std::vector<Wpis_granicy> wpisy = Czytaj_tablice(s);
+    Po_ID po_id(wpisy);
+    for (const Wpis_granicy& wpis : wpisy) {
+      s.Wiersz();  // <Definicja_obiektu>
+      s.Wiersz();  // the class name
+      s.Jest("<Obiekt_ID><id>");
+      const std::int16_t id = s.Liczba();
+      if (wpis.kod == 1) {
+        wczytany.Nadaj_obiekt_ID(id);
+        s.Wiersz();  // the count
+      } else {
+        Wezel* wezel = new Wezel;
+        wezel->Nadaj_obiekt_ID(id);
+        s.Jest("<");
+        wezel->numer = s.Liczba();
+        s.Jest("<Poprzedni><id>");
+        const std::int16_t poprzedni = s.Liczba();
+        wezel->poprzedni = poprzedni != -1 ? static_cast<Wezel*>(po_id[poprzedni]) : nullptr;
+        po_id[id] = wezel;
+        wczytany.Zmien(1);
+        wczytany.Wstaw(wezel, wczytany.Podaj_ile());
+      }
+      s.Wiersz();  // <\Definicja_obiektu>
+    }
+    return 1;
+  }
+  int Granica_cala() override {
+    Tablica_obiektow tablica(Pojemnosc());
+    tablica.Nadaj_mape_klas(&mapa_zapisu);
+    wczytany.Zarejestruj_w_tablicy(&tablica);
+    return Wczytany_caly(tablica);
+  }
 
  private:
   Wezly graf;

@@ -1,7 +1,11 @@
 // The full 100-object table of the catalogue, made as catalogue_builder makes its catalogue.
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
+#include "granica.h"
 #include "m_bibl.h"
 #include "operacje.h"
 #include "pdc_ob.h"
@@ -36,6 +40,56 @@ class Tabela : public Zbior {
   void Oproznij() override {
     pozycje.Usun_kolekcje();  // the copies first, as Oproznij_rejestry does
     zasoby.Usun_kolekcje();
+  }
+
+  // The registers, then each title and copy of its entry, as its definition gives it.
+  int Czytaj_granica(const std::string& tresc) override {
+    Skaner s(tresc.data(), tresc.data() + tresc.size());
+    const std::vector<Wpis_granicy> wpisy = Czytaj_tablice(s);
+    Po_ID po_id(wpisy);
+    bool pierwszy_rejestr = true;
+    for (const Wpis_granicy& wpis : wpisy) {
+      s.Wiersz();  // <Definicja_obiektu>
+      s.Wiersz();  // the class name
+      s.Jest("<Obiekt_ID><id>");
+      const std::int16_t id = s.Liczba();
+      if (wpis.kod == Kod_klasy::Kolekcja) {
+        (pierwszy_rejestr ? static_cast<PDC_Obiekt&>(zasoby) : pozycje).Nadaj_obiekt_ID(id);
+        pierwszy_rejestr = false;
+        s.Wiersz();  // the count
+      } else if (wpis.kod == Kod_klasy::Tytul) {
+        s.Jest("<");
+        char slowa[3][dl] = {};
+        for (char* slowo : slowa) {
+          const std::string_view w = s.Wiersz();
+          std::memcpy(slowo, w.data(), std::min(w.size(), sizeof slowa[0] - 1));
+        }
+        TTytul* tytul = new TTytul(slowa[0], slowa[1], slowa[2], &pozycje, &rezerwacje);
+        tytul->Nadaj_obiekt_ID(id);
+        po_id[id] = tytul;
+        zasoby.Zmien(1);
+        zasoby.Wstaw(tytul, zasoby.Podaj_ile());
+      } else {
+        s.Jest("<");
+        const std::int16_t numer = s.Liczba();
+        s.Jest("<TTytul><id>");
+        const std::int16_t tytul = s.Liczba();
+        s.Wiersz();  // the loan: none
+        TPozycja* pozycja = new TPozycja(numer, tytul != -1 ? static_cast<TTytul*>(po_id[tytul]) : nullptr, nullptr);
+        pozycja->Nadaj_obiekt_ID(id);
+        pozycje.Zmien(1);
+        pozycje.Wstaw(pozycja, pozycje.Podaj_ile());
+      }
+      s.Wiersz();  // <\Definicja_obiektu>
+    }
+    return 1;
+  }
+  int Granica_cala() override {
+    Tablica_obiektow tablica(Pojemnosc());
+    tablica.Nadaj_mape_klas(&mapa_zapisu);
+    zasoby.Zarejestruj_w_tablicy(&tablica);
+    pozycje.Zarejestruj_w_tablicy(&tablica);
+    return Wczytany_caly(tablica);
   }
 
  private:

@@ -91,6 +91,13 @@ class Zbior {
   virtual std::unique_ptr<Mapa_klas> Mapa_odczytu() = 0;
   // Deletes what the loads made, leaving those containers empty.
   virtual void Oproznij() = 0;
+  // The parse limit (granica.h): the set's objects made from its file's bytes into the
+  // containers of the loads, as the simplest reader of this file would. Returns 1 when it ran;
+  // 0 for a set that has no such reader.
+  virtual int Czytaj_granica(const std::string&) { return 0; }
+  // 1 when what Czytaj_granica made, registered as a save registers the set, writes the set's
+  // file byte for byte again.
+  virtual int Granica_cala() { return 0; }
 
   // 1 when the table, just loaded, writes the set's file byte for byte again: every object
   // came back with its attributes, and every link to the right object.

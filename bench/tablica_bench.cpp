@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "granica.h"
 #include "mapa_kl.h"
 #include "plik.h"
 #include "pomiar.h"
@@ -92,6 +93,19 @@ double Jeden_odczyt(Zbior& z, std::string& blad) {
   return stoper.Sekundy();
 }
 
+// The parse limit (granica.h): one read of the file and the simplest reader that makes its
+// objects, timed; what it made is checked to be the set, then deleted.
+double Granica(Zbior& z, std::string& blad) {
+  Stoper stoper;
+  stoper.Start();
+  const std::string bajty = Przeczytaj_raz(z.Plik(), z.Bajty().size());
+  const int przeczytany = bajty.size() == z.Bajty().size() && z.Czytaj_granica(bajty);
+  stoper.Stop();
+  const int caly = przeczytany && z.Granica_cala();
+  z.Oproznij();
+  return caly ? stoper.Sekundy() : Niepowodzenie(blad, "the parse limit did not read the set back");
+}
+
 // The bytes of the set's file, one line at a time, each line flushed: the write() calls of a
 // save, whose every line end is a flush.
 int Zapisz_wierszami(std::ostream& strumien, const Zbior& z) {
@@ -149,6 +163,7 @@ constexpr Krok kroki[] = {
     {"Save", Zapis, true, true, true},
     {"Load", Odczyt, true, true, true},
     {"Floor/OneRead", Jeden_odczyt, true, true, false},
+    {"Limit/Parse", Granica, true, true, true},
     {"Floor/LineFlush", Wiersze_zastepczo, true, false, false},
     {"Floor/LineFlush/Plain", Wiersze_w_miejscu, true, false, false},
 };
@@ -165,6 +180,8 @@ void Zarejestruj_tablice() {
         k.liniowy);
   }
   Dodaj_cel("Load/Table100", "Floor/OneRead/Table100", 4.5);
+  Dodaj_cel("Load/Table100", "Limit/Parse/Table100", 1.5);
+  Dodaj_cel("Scale/Load/30000", "Scale/Limit/Parse/30000", 1.5);
   Dodaj_cel("Save/Table100", "Floor/LineFlush/Table100", 1.15);
   Dodaj_cel("Floor/LineFlush/Table100", "Floor/LineFlush/Plain/Table100", 0);  // the replacement
 }
