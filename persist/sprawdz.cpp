@@ -358,6 +358,8 @@ void Sprawdzenie::Po_naprawie(Mapa_klas& mapa_klas, int pojemnosc, Wyjasnienie& 
       const std::size_t koniec = f + 1 < wiersze.size() ? wiersze[f + 1] - 1 : bajty.size();
       k.miejsce = std::min(wiersze[f] + (k.miejsce - poczatki[l]), koniec);
     }
+    // At the end of a file cut inside its section: the cut, told already.
+    if (k.miejsce >= bajty.size() && pliku.Konczy_sie_w_sekcji()) continue;
     komunikaty.push_back(std::move(k));
   }
 }

@@ -189,6 +189,14 @@ std::string Oczekiwana_etykieta(const char* etykieta) {
   return oczekiwane;
 }
 
+// The lines a label of the table section that did not match may begin, as the writer writes
+// them.
+std::vector<std::string> Pelne_etykiety(const char* etykieta) {
+  if (Rowne(etykieta, Etykieta::Kod_klasy)) return {Etykieta_pliku(etykieta), Etykieta_pliku(Etykieta::Koniec_tablicy)};
+  if (Rowne(etykieta, Etykieta::Obiekt_ID)) return {Etykieta_pliku(etykieta) + Etykieta_pliku(Etykieta::Id)};
+  return {Etykieta_pliku(etykieta)};
+}
+
 }  // namespace
 
 void Wyjasnienie::Przerwa(std::size_t& miejsce, std::size_t& przed_przerwa, std::string& tresc) const {
@@ -197,11 +205,19 @@ void Wyjasnienie::Przerwa(std::size_t& miejsce, std::size_t& przed_przerwa, std:
   const std::vector<Token>& tokeny = odczyt.tokeny.Tokeny();
   const std::string& bajty = odczyt.bajty;
   std::size_t wpis_od = brak;  // where the entry being read began
-  const auto przy = [&](std::size_t od, const std::string& oczekiwane) {
+  const auto przy = [&](std::size_t od, const std::string& oczekiwane, const std::vector<std::string>& pelne = {}) {
     miejsce = od;
     przed_przerwa = wpis_od != brak ? wpis_od : od;
+    // A file cut in the middle of a label asked for ends with the label's head.
+    const std::string_view reszta = std::string_view(bajty).substr(std::min(od, bajty.size()));
+    bool ucieta = false;
+    for (const std::string& pelna : pelne) {
+      ucieta = ucieta || (!reszta.empty() && reszta.size() < pelna.size() && pelna.compare(0, reszta.size(), reszta) == 0);
+    }
     if (od >= bajty.size()) {
       tresc = "the file ends inside the table section: expected " + oczekiwane;
+    } else if (ucieta) {
+      tresc = "the file ends inside the table section, after " + Cytat(reszta) + ": expected " + oczekiwane;
     } else {
       const std::size_t l = Linia_miejsca(od);
       tresc = "expected " + oczekiwane + ", found " + Co_znaleziono(linie[l], od - poczatki[l], od == 0);
@@ -218,7 +234,7 @@ void Wyjasnienie::Przerwa(std::size_t& miejsce, std::size_t& przed_przerwa, std:
       if (kod) wpis_od = brak;
       // A label's reader takes one character unseen: a line end there is the line before's.
       if (od < bajty.size() && bajty[od] == '\n') ++od;
-      przy(od, Oczekiwana_etykieta(t.etykieta));
+      przy(od, Oczekiwana_etykieta(t.etykieta), Pelne_etykiety(t.etykieta));
       return;
     } else if (t.rodzaj == Rodzaj::dziesietna) {
       const bool kod = i > 0 && Rowne(tokeny[i - 1].etykieta, Etykieta::Kod_klasy);

@@ -69,6 +69,9 @@ class Wyjasnienie {
   void Sekcja_po_naprawie(const Wyjasnienie& naprawiona, std::size_t linii);
   // The file's line where the definitions begin: one past the table section.
   std::size_t Linii_tablicy() const { return linii_tablicy; }
+  // For a file whose section the load gave up on: whether the file ends at that line, cut
+  // inside its table section. All that a mending then finds missing after it follows from that.
+  bool Konczy_sie_w_sekcji() const { return linia_przerwy + 1 >= linie.size(); }
 
  private:
   // An entry of the table section as the reader read it.

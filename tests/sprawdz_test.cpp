@@ -472,6 +472,27 @@ TEST(SprawdzeniePlikuTest, EveryDamageIsAnErrorOfItsOwnAndWhatFollowsFromOneIsNo
     Zapisz_plik(folder / "plik.txt", Zlacz(wiersze));
     EXPECT_EQ(Opis(Sprawdz_katalog(folder / "plik.txt").wynik), c.komunikaty) << c.nazwa;
   }
+  // A file cut in the middle of a line of its table section: the cut is its one damage, and the
+  // definitions it cut off follow from it.
+  const struct {
+    std::string plik;
+    const char* komunikaty;
+  } uciete[] = {
+      {Przyklad(9, nullptr) + "<Kod",
+       "10:1: error: the file ends inside the table section, after \"<Kod\": expected <Kod_klasy> or "
+       "<\\Tablica_obiektow>\n"},
+      {Przyklad(10, nullptr) + "<Obiekt_ID><i", "11:12: error: the file ends inside the table section, after \"<i\": expected <id>\n"},
+      {Przyklad(13, nullptr) + "<\\Tablica_ob",
+       "14:1: error: the file ends inside the table section, after \"<\\Tablica_ob\": expected <Kod_klasy> or "
+       "<\\Tablica_obiektow>\n"},
+      {Przyklad(14, nullptr) + "<\\Def",
+       "15:1: error: the file ends inside the table section, after \"<\\Def\": expected <\\Definicja_obiektu>, "
+       "which closes the table section\n"},
+  };
+  for (const auto& c : uciete) {
+    Zapisz_plik(folder / "plik.txt", c.plik);
+    EXPECT_EQ(Opis(Sprawdz_katalog(folder / "plik.txt").wynik), c.komunikaty) << c.plik;
+  }
 }
 
 TEST(SprawdzeniePlikuTest, ASoundFileIsToldWhatItHoldsAndItsObjectsStayInTheRegisters) {
