@@ -28,6 +28,7 @@ TEST(ZapisTest, PrimitivesWriteTheirTokensExactly) {
   const Przypadek przypadki[] = {
       {"label", [](std::ostream& w) { F::Zachowaj_etykiete(w, "Kod_klasy"); }, "<Kod_klasy>"},
       {"value text", [](std::ostream& w) { F::Zachowaj_nazwe(w, "TKol1"); }, "TKol1\n"},
+      {"value text of two lines", [](std::ostream& w) { F::Zachowaj_nazwe(w, "Krem\nwaniliowy"); }, "Krem\nwaniliowy\n"},
       {"header", [](std::ostream& w) { F::Zachowaj_naglowek(w, "Nazwa_klasy", "TTytul"); },
        "<Nazwa_klasy>TTytul\n"},
       {"ID -1", [](std::ostream& w) { F::Zachowaj_ID(w, std::int16_t{-1}); }, "<id>-1\n"},
@@ -85,6 +86,7 @@ TEST(NazwaTest, ReadsUpToTheNextLabelAndDropsOneNewline) {
       {"value and newline", "Tablica_obiektow\n<Tablica_obiektow>", "Tablica_obiektow", "<Tablica_obiektow>"},
       {"label follows at once", "<Tablica_obiektow>", "", "<Tablica_obiektow>"},
       {"only one newline dropped", "abc\n\n<x", "abc\n", "<x"},
+      {"a line end inside the text", "Krem\nwaniliowy\n<x", "Krem\nwaniliowy", "<x"},
       {"carriage return kept", "abc\r\n<x", "abc\r", "<x"},
       {"cut after 79 characters", dluga + "\n<", std::string(79, 'b'), std::string(21, 'b') + "\n<"},
       {"end of input", "", "", ""},
