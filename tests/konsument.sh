@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that doc/adding-a-class.md shows the consumer project (tests/konsument) as it is, then
 # configures, builds and runs that project against the framework as another project would use
-# it: installed from the build folder BUILD into a fresh temporary prefix, or, with --prefix,
-# as already installed in PREFIX.
+# it (installed from the build folder BUILD into a fresh temporary prefix, or, with --prefix,
+# as already installed in PREFIX), and checks that it prints what the document says it prints.
 #
 #   konsument.sh BUILD
 #   konsument.sh --prefix PREFIX
@@ -33,4 +33,10 @@ else
 fi
 cmake -S "$zrodla" -B "$folder/build" -DCMAKE_PREFIX_PATH="$prefix" > /dev/null
 cmake --build "$folder/build" > /dev/null
-"$folder/build/klienci" "$folder"
+"$folder/build/klienci" "$folder" > "$folder/wyjscie.txt"
+# What the document says it prints: the indented lines after "and its verdict:".
+awk '/and its verdict:$/ { w = 1; next } w && /^    / { print substr($0, 5); next } w && NF { exit }' "$dokument" > "$folder/pokazane.txt"
+if ! diff -u "$folder/pokazane.txt" "$folder/wyjscie.txt" >&2; then
+  echo "konsument.sh: the example prints otherwise than doc/adding-a-class.md shows" >&2
+  exit 1
+fi

@@ -105,7 +105,8 @@ class Mapa_klientow : public Mapa_klas {
         tablica_obiektow->Zglos_brak_obiektu();  // the load then fails
         return;
       }
-      // At the end: the collection entered its clients in its order, so they come back in it.
+      // At the end: a collection registered before anything that links into it enters its
+      // clients in its order, whatever links they have among them, so they come back in it.
       klienci.Wstaw(klient, klienci.Podaj_ile());
       obiekt = klient;
     } else {
@@ -148,6 +149,19 @@ std::string Zawartosc(const std::string& plik) {
   return std::string(std::istreambuf_iterator<char>(we), std::istreambuf_iterator<char>());
 }
 
+// What a check found, as a compiler shows it: FILE:LINE:COLUMN: error: MESSAGE, each error
+// followed by its notes. A message quotes the file's text made safe to show; the line as found
+// (linia) is the file's raw bytes.
+void Wypisz(const std::string& plik, const Wynik_sprawdzenia& wynik) {
+  if (wynik.Przyczyna() != nullptr) {
+    std::printf("%s: not checked: %s\n", plik.c_str(), wynik.Przyczyna());
+    return;
+  }
+  for (const Komunikat_sprawdzenia& k : wynik.Komunikaty()) {
+    std::printf("%s:%d:%d: %s: %s\n", plik.c_str(), k.wiersz, k.kolumna, k.uwaga ? "note" : "error", k.tresc.c_str());
+  }
+}
+
 int bledy = 0;
 
 void Sprawdz(bool warunek, const char* co, const std::string& przyczyna = "") {
@@ -163,7 +177,8 @@ int main(int argc, char** argv) {
   const std::string plik = std::string(argc > 1 ? argv[1] : ".") + "/klienci.txt";
   std::string przyczyna;
 
-  // 250 clients, each but the first recommended by an earlier one.
+  // 250 clients, each but the first recommended by an earlier one, and the first by the last: a
+  // cycle, and a link to a client later in the collection.
   constexpr int ile = 250;
   TKol4<Klient> zapisani;
   for (int i = 0; i < ile; ++i) {
@@ -179,6 +194,7 @@ int main(int argc, char** argv) {
     klient->polecajacy = i > 0 ? zapisani.Podaj((i - 1) / 2) : nullptr;
     zapisani.Wstaw(klient, i);
   }
+  zapisani.Podaj(0)->polecajacy = zapisani.Podaj(ile - 1);
   Sprawdz(Zapisz(zapisani, plik.c_str(), przyczyna) == 1, "the clients are saved", przyczyna);
 
   TKol4<Klient> wczytani;
@@ -192,7 +208,7 @@ int main(int argc, char** argv) {
     Sprawdz(b->Podaj_obiekt_ID() == a->Podaj_obiekt_ID(), "a client keeps its ID");
     Sprawdz(b->numer == a->numer && std::strcmp(b->nazwa, a->nazwa) == 0, "a client keeps its fields");
     // Links compared by identity: the recommender is the loaded object, not the saved one.
-    Sprawdz(b->polecajacy == (i > 0 ? wczytani.Podaj((i - 1) / 2) : nullptr),
+    Sprawdz(b->polecajacy == wczytani.Podaj(i > 0 ? (i - 1) / 2 : ile - 1),
             "a link points to the loaded client");
   }
 
@@ -208,8 +224,9 @@ int main(int argc, char** argv) {
   Wynik_sprawdzenia wynik;
   Sprawdz(sprawdz_plik(plik, wynik) == 1, "the saved file is sound");
   std::ofstream(plik + ".uciety", std::ios::binary) << Zawartosc(plik).substr(0, 300);
-  Sprawdz(sprawdz_plik(plik + ".uciety", wynik) == 0 && !wynik.Komunikaty().empty(),
+  Sprawdz(sprawdz_plik(plik + ".uciety", wynik) == 0 && wynik.Ile_bledow() > 0,
           "a file cut short is damaged, and the check says where");
+  Wypisz("klienci.txt.uciety", wynik);
 
   // A name that would not read back makes the save fail, names the client, and leaves the
   // file as it was.
