@@ -30,6 +30,7 @@
 
 #include "mapa_testowa.h"
 #include "plik.h"
+#include "sprawdz.h"
 #include "tab_ob.h"
 #include "wsparcie.h"
 
@@ -172,6 +173,13 @@ TEST(OdczytTest, EveryRefusalClosesWhatItOpened) {
     EXPECT_EQ(tablica.Odczytaj(nazwa), 0) << c.nazwa;
     EXPECT_STREQ(tablica.Podaj_przyczyne(), nazwa != nullptr ? c.przyczyna : "no file name was given") << c.nazwa;
     EXPECT_EQ(Deskryptory(), przed_odczytem) << c.nazwa << ", through Odczytaj";
+    // And through a check.
+    Mapa_testowa mapa_sprawdzenia;
+    Wynik_sprawdzenia wynik;
+    const int przed_sprawdzeniem = Deskryptory();
+    EXPECT_EQ(Sprawdz_plik(nazwa, &mapa_sprawdzenia, MAX_OB, wynik), 0) << c.nazwa;
+    EXPECT_NE(wynik.Przyczyna(), nullptr) << c.nazwa;
+    EXPECT_EQ(Deskryptory(), przed_sprawdzeniem) << c.nazwa << ", through Sprawdz_plik";
   }
   if (!r.urzadzenie) GTEST_SKIP() << "no device node can be made here: that case is left out";
 }
@@ -188,6 +196,28 @@ TEST(OdczytTest, AFileReadThroughIsClosedWithItsReader) {
     EXPECT_EQ(Deskryptory(), przed + 1);
   }
   EXPECT_EQ(Deskryptory(), przed);
+}
+
+TEST(OdczytTest, AFileCheckedSoundOrDamagedIsClosedWithItsCheck) {
+  Folder_tymczasowy folder;
+  Punkt punkt(7);
+  {
+    Mapa_testowa mapa;
+    Tablica_obiektow tablica;
+    tablica.Nadaj_mape_klas(&mapa);
+    punkt.Zarejestruj_w_tablicy(&tablica);
+    ASSERT_EQ(tablica.Zapisz((folder / "dobry.txt").c_str()), 1) << tablica.Podaj_przyczyne();
+  }
+  const std::string dobry = Czytaj_plik(folder / "dobry.txt");
+  Zapisz_plik(folder / "uciety.txt", dobry.substr(0, dobry.size() / 2));
+  for (const char* plik : {"dobry.txt", "uciety.txt"}) {
+    Mapa_testowa mapa;
+    Wynik_sprawdzenia wynik;
+    const int przed = Deskryptory();
+    EXPECT_EQ(Sprawdz_plik((folder / plik).c_str(), &mapa, MAX_OB, wynik), plik == std::string("dobry.txt") ? 1 : 0);
+    EXPECT_EQ(wynik.Przyczyna(), nullptr) << plik;  // checked, not refused
+    EXPECT_EQ(Deskryptory(), przed) << plik;
+  }
 }
 
 TEST(OdczytTest, AFileTheUserMayNotReadIsRefusedWithNothingLeftOpen) {

@@ -168,6 +168,42 @@ TEST(LiczbaTest, ANumberThatIsNotThereIsSkippedButABadStreamStaysBad) {
   EXPECT_TRUE(zly.bad());
 }
 
+// Each number reader at the values whose digits stop at its guard, one step inside and one past
+// it, and at decimals wider than any integer: what lies outside 16 bits is never read as a value
+// within them.
+TEST(LiczbaTest, EachNumberReaderTellsTheLastValuesWithinSixteenBitsFromTheFirstOutside) {
+  struct Przypadek {
+    const char* tekst;
+    bool w_zakresie;
+    std::int16_t wartosc;
+  };
+  const Przypadek przypadki[] = {
+      {"32767", true, 32767},
+      {"-32768", true, -32768},
+      {"0000032767", true, 32767},
+      {"32768", false, 0},
+      {"-32769", false, 0},
+      {"327670", false, 0},
+      {"-327680", false, 0},
+      {"-327689", false, 0},
+      {"3276800000", false, 0},
+      {"9223372036854775807", false, 0},
+      {"-99999999999999999999", false, 0},
+  };
+  for (const Przypadek& c : przypadki) {
+    const std::string tekst = c.tekst;
+    std::istringstream id("<id>" + tekst + "\n<x");
+    EXPECT_EQ(F::Odtworz_ID(id), c.w_zakresie ? c.wartosc : -1) << tekst;
+    EXPECT_EQ(Reszta(id), "<x") << tekst;
+    std::int16_t liczba = 5;
+    std::istringstream atrybut("<" + tekst + "\n<x");
+    EXPECT_EQ(Format_liczbowy::Odtworz_atrybut_liczbowy(atrybut, liczba), c.w_zakresie ? 1 : 0) << tekst;
+    EXPECT_EQ(liczba, c.w_zakresie ? c.wartosc : 5) << tekst;
+    EXPECT_EQ(Reszta(atrybut), "<x") << tekst;
+    EXPECT_EQ(F::Na_liczbe(c.tekst), c.w_zakresie ? c.wartosc : -1) << tekst;
+  }
+}
+
 TEST(LiczbaTest, DecimalTextsConvertAsTheStandardConversionWithinSixteenBits) {
   EXPECT_EQ(F::Na_liczbe(" -12abc"), -12);
   EXPECT_EQ(F::Na_liczbe("+5"), 5);

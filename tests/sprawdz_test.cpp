@@ -305,6 +305,13 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
        "the table section's class name is \"TKol1\", where a save writes \"Tablica_obiektow\""},
       {"a label of the table section", Przyklad(3, "<Tablica_obiekt>"), 3, 1,
        "expected <Tablica_obiektow>, which opens the list of entries, found \"<Tablica_obiekt>\""},
+      // A quote is cut after 40 bytes, and shows DEL escaped.
+      {"a line of 40 bytes quoted whole", Przyklad(3, ("<" + std::string(39, 'a')).c_str()), 3, 1,
+       "expected <Tablica_obiektow>, which opens the list of entries, found \"<" + std::string(39, 'a') + "\""},
+      {"a line of 41 bytes quoted cut", Przyklad(3, ("<" + std::string(40, 'a')).c_str()), 3, 1,
+       "expected <Tablica_obiektow>, which opens the list of entries, found \"<" + std::string(39, 'a') + "...\""},
+      {"a DEL in a label", Przyklad(3, "<Tablica\x7fobiektow>"), 3, 1,
+       "expected <Tablica_obiektow>, which opens the list of entries, found \"<Tablica\\x7fobiektow>\""},
       {"an entry without <id>", Przyklad(7, "<Obiekt_ID>6"), 7, 12, "expected <id>, found \"6\""},
       {"an entry's label", Przyklad(6, "<Kod_klasa>2"), 6, 1,
        "expected <Kod_klasy> or <\\Tablica_obiektow>, found \"<Kod_klasa>2\""},
@@ -318,6 +325,19 @@ TEST(SprawdzeniePlikuTest, EachKindOfDamageIsToldWhereItStands) {
        "the ID \"99999\" is outside the 16-bit range, -32768 to 32767"},
       {"a class code outside 16 bits", Przyklad(6, "<Kod_klasy>+40000"), 6, 12,
        "the class code \"+40000\" is outside the 16-bit range, -32768 to 32767"},
+      // The decimals at the reader's guard: one digit past -32768 is outside, not -32768.
+      {"a class code with a sign", Przyklad(6, "<Kod_klasy>+2"), 6, 12,
+       "the class code \"+2\" is not written as a save writes it: \"2\""},
+      {"an ID one digit past -32768", Przyklad(7, "<Obiekt_ID><id>-327680"), 7, 16,
+       "the ID \"-327680\" is outside the 16-bit range, -32768 to 32767"},
+      {"a class code one digit past 32767", Przyklad(6, "<Kod_klasy>327670"), 6, 12,
+       "the class code \"327670\" is outside the 16-bit range, -32768 to 32767"},
+      {"a link of 19 digits", Przyklad(37, "<TTytul><id>1234567890123456789"), 37, 13,
+       "copy 2: its link to its title \"1234567890123456789\" is outside the 16-bit range, -32768 to 32767; a "
+       "copy links to a title of the catalogue, or to none with -1"},
+      {"a number of 20 digits", Przyklad(36, "<99999999999999999999"), 36, 2,
+       "copy 0: its number \"99999999999999999999\" is outside the 16-bit range, -32768 to 32767; a copy's "
+       "number is a whole number from -32768 to 32767"},
       {"text after an entry's ID", Przyklad(7, "<Obiekt_ID><id>6x"), 7, 17, "unexpected \"x\" after the ID 6"},
       {"an ID listed twice", Przyklad(11, "<Obiekt_ID><id>6"), 11, 16, "object ID 6 listed twice", 7, 16,
        "first listed here, by table entry 2"},

@@ -468,7 +468,7 @@ TEST_F(RejestracjaTest, NullArgumentsAreRefusedWithAReason) {
   EXPECT_EQ(tablica.Format_obiektu(nullptr), nullptr);
 }
 
-TEST(RejestracjaPamieciTest, AWalkThatFindsNoMemoryForWhatItIsToReachMakesTheTableUnsaveable) {
+TEST(RejestracjaPamieciTest, AWalkThatFindsNoMemoryMakesTheTableUnsaveableAndTheNextWalksAfresh) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address-space limit";
 #endif
@@ -493,11 +493,18 @@ TEST(RejestracjaPamieciTest, AWalkThatFindsNoMemoryForWhatItIsToReachMakesTheTab
     tablica.Nadaj_mape_klas(&mapa);
     Wielokrotny obiekt;
     obiekt.Zarejestruj_w_tablicy(&tablica);
+    const std::string brak_pamieci = "out of memory for the objects a registration was to reach";
     if (tablica.Zapisz((folder / "o.txt").c_str()) != 0) _exit(4);
-    _exit(std::string(tablica.Podaj_przyczyne()) ==
-                  "out of memory for the objects a registration was to reach"
-              ? 0
-              : 5);
+    if (tablica.Podaj_przyczyne() != brak_pamieci) _exit(5);
+    // The next registration walks afresh: both its objects are entered, and the table stays
+    // unsaveable for the first reason.
+    const int przed = tablica.Podaj_ile();
+    Wezel pierwszy, drugi;
+    pierwszy.linki.push_back(&drugi);
+    pierwszy.Zarejestruj_w_tablicy(&tablica);
+    if (tablica.Podaj_ile() != przed + 2) _exit(6);
+    if (tablica.Zapisz((folder / "o.txt").c_str()) != 0) _exit(7);
+    _exit(tablica.Podaj_przyczyne() == brak_pamieci ? 0 : 8);
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -384,6 +384,7 @@ TEST(FolderTest, AFailureOfTheFoldersIsToldAsTheFoldersInOneLine) {
       {"a folder nobody may not search", "d", 0644, "cannot search the folder"},
       {"a folder nobody may not read", "d", 0333, "cannot open the folder"},
       {"control characters in the folder's name", "a\nb\x1b", 0555, "cannot create a file in the folder"},
+      {"DEL and Polish letters in the folder's name", "z\xc5\x82y\x7f", 0555, "cannot create a file in the folder"},
   };
   Katalog katalog;
   for (const Przypadek& c : przypadki) {
@@ -394,7 +395,10 @@ TEST(FolderTest, AFailureOfTheFoldersIsToldAsTheFoldersInOneLine) {
     chown(podfolder.c_str(), uid_nobody, uid_nobody);
     chmod(podfolder.c_str(), c.prawa);
     std::string pokazany = podfolder;
-    for (char& znak : pokazany) znak = static_cast<unsigned char>(znak) < 0x20 ? '?' : znak;
+    for (char& znak : pokazany) {
+      const unsigned char bajt = static_cast<unsigned char>(znak);
+      if (bajt < 0x20 || bajt == 0x7f) znak = '?';  // bytes above DEL are shown as they are
+    }
     const std::string oczekiwana = std::string(c.przyczyna) + " '" + pokazany + "': Permission denied";
     std::string przyczyna;
     int potok[2];

@@ -136,6 +136,92 @@ TEST(EtykietaZapisuTest, ALabelIsWrittenOnlyWhenItsReaderMatchesIt) {
   EXPECT_EQ(bez_etykiety.str(), "");
 }
 
+// Each line that puts a label and a value together, at its longest label and its widest value,
+// on a stream of the framework's kind and on a string stream: every byte as the parts write it.
+TEST(WierszTest, EachCombinedLineIsWholeAtItsLongestLabelAndWidestValue) {
+  const std::string a79(79, 'a');
+  const std::string x78(78, 'x');
+  struct Przypadek {
+    const char* nazwa;
+    void (*zapis)(std::ostream&, const char*, const char*);
+    std::string wynik;
+  };
+  const Przypadek przypadki[] = {
+      {"a label and an ID", [](std::ostream& w, const char* e, const char*) {
+         Dostep::Zachowaj_etykiete_i_ID(w, e, std::int16_t{-32768});
+       }, "<" + a79 + "><id>-32768\n"},
+      {"a header of a number", [](std::ostream& w, const char* e, const char*) {
+         F::Zachowaj_naglowek_liczbowy(w, e, std::int16_t{-32768});
+       }, "<" + a79 + ">-32768\n"},
+      {"a header of a text", [](std::ostream& w, const char* e, const char* t) { F::Zachowaj_naglowek(w, e, t); },
+       "<" + a79 + ">" + x78 + "\n"},
+      {"a line of a label", [](std::ostream& w, const char* e, const char*) { Dostep::Zachowaj_wiersz_etykiety(w, e); },
+       "<" + a79 + ">\n"},
+  };
+  for (const Przypadek& c : przypadki) {
+    Strumien_kontrolny kontrolny;
+    c.zapis(kontrolny, a79.c_str(), x78.c_str());
+    EXPECT_EQ(kontrolny.Wynik(), c.wynik) << c.nazwa;
+    std::ostringstream tekstowy;
+    c.zapis(tekstowy, a79.c_str(), x78.c_str());
+    EXPECT_TRUE(tekstowy.good()) << c.nazwa;
+    EXPECT_EQ(tekstowy.str(), c.wynik) << c.nazwa;
+  }
+}
+
+// Every refusal of every writer, each on a fresh good stream: the stream is marked failed, and
+// nothing of the refused token is written.
+TEST(OdmowaTest, EachWriterRefusesOnAFreshStreamOfItsOwn) {
+  const std::string a80(80, 'a');
+  const std::string x79(79, 'x');
+  struct Przypadek {
+    const char* nazwa;
+    void (*zapis)(std::ostream&, const char*, const char*);
+    const char* etykieta;
+    const char* tekst;
+    const char* wynik;  // what is written before the refusal
+  };
+  const auto etykieta = [](std::ostream& w, const char* e, const char*) { F::Zachowaj_etykiete(w, e); };
+  const auto naglowek = [](std::ostream& w, const char* e, const char* t) { F::Zachowaj_naglowek(w, e, t); };
+  const auto liczbowy = [](std::ostream& w, const char* e, const char*) {
+    F::Zachowaj_naglowek_liczbowy(w, e, std::int16_t{7});
+  };
+  const auto z_id = [](std::ostream& w, const char* e, const char*) {
+    Dostep::Zachowaj_etykiete_i_ID(w, e, std::int16_t{7});
+  };
+  const auto wiersz = [](std::ostream& w, const char* e, const char*) { Dostep::Zachowaj_wiersz_etykiety(w, e); };
+  const auto nazwa = [](std::ostream& w, const char*, const char* t) { F::Zachowaj_nazwe(w, t); };
+  const auto slowo = [](std::ostream& w, const char*, const char* t) { Dostep::Zachowaj_slowo(w, t, 20); };
+  const Przypadek przypadki[] = {
+      {"a label with >", etykieta, "a>b", nullptr, ""},
+      {"a label of 80 characters", etykieta, a80.c_str(), nullptr, ""},
+      {"a null label", etykieta, nullptr, nullptr, ""},
+      {"a header's label with >", naglowek, "a>b", "tekst", ""},
+      {"a header's null label", naglowek, nullptr, "tekst", ""},
+      {"a header's label of 80 characters", naglowek, a80.c_str(), "tekst", ""},
+      {"a header's text with <", naglowek, "E", "a<b", "<E>"},
+      {"a header's text of 79 characters", naglowek, "E", x79.c_str(), "<E>"},
+      {"a number header's label with >", liczbowy, "a>b", nullptr, ""},
+      {"a number header's null label", liczbowy, nullptr, nullptr, ""},
+      {"a link's label with >", z_id, "a>b", nullptr, ""},
+      {"a link's null label", z_id, nullptr, nullptr, ""},
+      {"a link's label of 80 characters", z_id, a80.c_str(), nullptr, ""},
+      {"a label line's label with >", wiersz, "a>b", nullptr, ""},
+      {"a label line's null label", wiersz, nullptr, nullptr, ""},
+      {"a text with <", nazwa, nullptr, "a<b", ""},
+      {"a text of 79 characters", nazwa, nullptr, x79.c_str(), ""},
+      {"a word with a space", slowo, nullptr, "a b", ""},
+      {"an empty word", slowo, nullptr, "", ""},
+      {"a null word", slowo, nullptr, nullptr, ""},
+  };
+  for (const Przypadek& c : przypadki) {
+    std::ostringstream wyjscie;
+    c.zapis(wyjscie, c.etykieta, c.tekst);
+    EXPECT_TRUE(wyjscie.fail()) << c.nazwa;
+    EXPECT_EQ(wyjscie.str(), c.wynik) << c.nazwa;
+  }
+}
+
 TEST(SlowoTest, AWordIsWrittenOnlyWhenItReadsBackWholeIntoItsField) {
   constexpr int rozmiar = 20;
   const Tekst dobre[] = {
@@ -359,6 +445,11 @@ TEST(PoIdTest, ASaveOfATextThatWouldNotReadBackFailsNamingItsObjectAndWhy) {
        "its text \"" + std::string(40, 'x') +
            "...\" is longer than 78 characters, the most a text's reader takes with its line end"},
       {"a <", "a<b", "its text \"a<b\" holds a \"<\", where a text's reader stops"},
+      {"a < at the 40th byte", std::string(39, 'x') + "<",
+       "its text \"" + std::string(39, 'x') + "<\" holds a \"<\", where a text's reader stops"},
+      {"a < at the 41st byte", std::string(40, 'x') + "<",
+       "its text \"" + std::string(40, 'x') + "...\" holds a \"<\", where a text's reader stops"},
+      {"a < and DEL", "a\x7f<", "its text \"a\\x7f<\" holds a \"<\", where a text's reader stops"},
       {"a < and control characters", "\x1b[2J<", "its text \"\\x1b[2J<\" holds a \"<\", where a text's reader stops"},
   };
   for (const Przypadek& c : przypadki) {
