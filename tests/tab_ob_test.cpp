@@ -469,8 +469,12 @@ TEST_F(RejestracjaTest, NullArgumentsAreRefusedWithAReason) {
 }
 
 TEST(RejestracjaPamieciTest, AWalkThatFindsNoMemoryMakesTheTableUnsaveableAndTheNextWalksAfresh) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address-space limit";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer reserves its shadow memory beyond any address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizer reserves its shadow memory beyond any address-space limit";
+#endif
 #endif
   // An object that names itself millions of times fills the walk's list; in a child whose
   // address space ends soon after what it uses, the list cannot grow for long.
