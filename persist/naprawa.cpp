@@ -91,7 +91,8 @@ Linie_tekstu Linie_pliku(const std::string& bajty) {
 }
 
 // The mends tried where a read gave up at line l, each the whole text: the line taken out; the
-// line joined with the next, as a line end that split it would leave them; the labels asked
+// line joined with the next, as a line end that split it would leave them; the line before
+// without the white space at its end; the labels asked
 // for, one or more of them in turn, in place of the line's own labels; a label of the frame
 // alone, in place of the line or before it. What is put in is kept in wstawione.
 std::vector<Linie_tekstu> Kandydaci(const Linie_tekstu& linie, const Odczyt_sekcji& stan, std::deque<std::string>& wstawione) {
@@ -108,6 +109,18 @@ std::vector<Linie_tekstu> Kandydaci(const Linie_tekstu& linie, const Odczyt_sekc
     kandydaci.push_back(linie);
     kandydaci.back()[l] = wstaw(std::string(linie[l].tekst) + std::string(linie[l + 1].tekst));
     kandydaci.back().erase(kandydaci.back().begin() + static_cast<long>(l) + 1);
+  }
+  // The line before with the white space at its end taken off: after a frame's label the
+  // reader takes one character, and a space there leaves the line end to the next label.
+  if (l > 0) {
+    const std::string_view przed = linie[l - 1].tekst;
+    std::size_t koniec = przed.size();
+    while (koniec > 0 && Leksyka::Bialy(static_cast<unsigned char>(przed[koniec - 1]))) --koniec;
+    if (koniec < przed.size()) {
+      wstawione.emplace_back(przed.substr(0, koniec));
+      kandydaci.push_back(linie);
+      kandydaci.back()[l - 1] = Linia{wstawione.back(), linie[l - 1].z_pliku, true, true};
+    }
   }
   const std::string_view tekst = linie[l].tekst;
   const std::size_t zamkniecie = tekst.rfind(Leksyka::zamkniecie);

@@ -233,7 +233,7 @@ const char* Sprawdzenie::Przeczytaj(const char* nazwa, Tablica_obiektow& tablica
   // at every growth costs as much as the rest of the check on a large file. Only a hint: the
   // read below decides what the file holds.
   struct stat st;
-  if (stat(nazwa, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (nazwa != nullptr && stat(nazwa, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     try {
       bajty.reserve(static_cast<std::size_t>(std::min<off_t>(st.st_size, najwiekszy_zapas)));
     } catch (const std::bad_alloc&) {

@@ -474,6 +474,11 @@ TEST(SprawdzeniePlikuTest, EveryDamageIsAnErrorOfItsOwnAndWhatFollowsFromOneIsNo
        "3:1: error: expected <Tablica_obiektow>, which opens the list of entries, found \"<Tablica_obiekt>\"\n"
        "37:13: error: copy 2: its link to its title names ID 12, which no object of the file holds; a copy links to a "
        "title of the catalogue, or to none with -1\n"},
+      {"trailing space after the frame that closes the entries, and a link in a definition",
+       {{14, "<\\Tablica_obiektow> "}, {37, "<TTytul><id>12"}},
+       "14:20: error: trailing space after <\\Tablica_obiektow>\n"
+       "37:13: error: copy 2: its link to its title names ID 12, which no object of the file holds; a copy links to a "
+       "title of the catalogue, or to none with -1\n"},
       {"an entry's class code broken, an ID after it, and a definition's frame",
        {{8, "<Kod7klasy>1"}, {11, "<Obiekt_ID><id>6"}, {41, "<Nazwa_klas>TPozycja"}},
        "8:1: error: expected <Kod_klasy> or <\\Tablica_obiektow>, found \"<Kod7klasy>1\"\n"
