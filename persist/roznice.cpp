@@ -82,10 +82,12 @@ void Najdluzszy_wspolny(const Linie_tekstu& a, const Linie_tekstu& b, const Zakr
       pary.emplace_back(z.a_od + i, z.b_od + j);
       ++i;
       ++j;
-    } else if (dl[at(i, j + 1)] >= dl[at(i + 1, j)]) {
-      ++j;  // of equal alignments, the one that pairs the first text's lines soonest
-    } else {
+    } else if (dl[at(i + 1, j)] >= dl[at(i, j + 1)]) {
+      // Of equal alignments, the one that pairs the second text's lines soonest: a file that
+      // stops short, or lost lines, lines up with what the writer writes first.
       ++i;
+    } else {
+      ++j;
     }
   }
 }

@@ -21,7 +21,8 @@ struct Rozbieznosc {
 // Aligns a with b as a patience diff does: lines that each text holds once, taken in the order
 // both texts give them, anchor the alignment; between anchors the longest common run of lines
 // aligns, while the stretch is small enough to compare line against line, and otherwise stays
-// unaligned. Returns the stretches that do not align, in order. Every line of either text lies
+// unaligned; of equal alignments, the one that pairs b's lines soonest. Returns the stretches
+// that do not align, in order. Every line of either text lies
 // in an aligned pair or in one stretch.
 std::vector<Rozbieznosc> Wyrownaj(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b);
 

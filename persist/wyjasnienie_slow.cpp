@@ -128,9 +128,15 @@ void Wyjasnienie::Brakujace(const Zapis& zapis, std::size_t f, std::size_t b_od,
                   : ", and the next " + (dalsze == 1 ? std::string("definition is") : Liczba(dalsze) + " definitions are") +
                         " missing";
   if (f >= linie.size()) {
-    // What a definition the file lacks held is not known: it is named by its class and ID.
-    Blad_w(miejsce, (od_poczatku ? "the file ends before the definition of " : "the file ends inside the definition of ") +
-                        Nazwa_po_ID(static_cast<int>(k)) + nastepne);
+    // What a definition the file lacks held is not known: it is named by its class and ID. NUL
+    // bytes at the end, as a power cut leaves them, are named where they begin.
+    const std::string& bajty = odczyt.bajty;
+    std::size_t nul = bajty.size();
+    while (nul > 0 && bajty[nul - 1] == '\0') --nul;
+    const bool po_nul = nul < bajty.size();
+    Blad_w(po_nul ? nul : miejsce, std::string(po_nul ? "the file ends in NUL bytes " : "the file ends ") +
+                                       (od_poczatku ? "before the definition of " : "inside the definition of ") +
+                                       Nazwa_po_ID(static_cast<int>(k)) + nastepne);
     return;
   }
   const std::string nazwa = Nazwa(rola.obiekt);

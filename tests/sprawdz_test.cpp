@@ -497,8 +497,7 @@ TEST(SprawdzeniePlikuTest, EveryDamageIsAnErrorOfItsOwnAndWhatFollowsFromOneIsNo
     Zapisz_plik(folder / "plik.txt", Zlacz(wiersze));
     EXPECT_EQ(Opis(Sprawdz_katalog(folder / "plik.txt").wynik), c.komunikaty) << c.nazwa;
   }
-  // A file cut in the middle of a line of its table section: the cut is its one damage, and the
-  // definitions it cut off follow from it.
+  // A file cut short: the cut is its one damage, and the definitions it cut off follow from it.
   const struct {
     std::string plik;
     const char* komunikaty;
@@ -513,6 +512,12 @@ TEST(SprawdzeniePlikuTest, EveryDamageIsAnErrorOfItsOwnAndWhatFollowsFromOneIsNo
       {Przyklad(14, nullptr) + "<\\Def",
        "15:1: error: the file ends inside the table section, after \"<\\Def\": expected <\\Definicja_obiektu>, "
        "which closes the table section\n"},
+      // Cut in its definitions: the cut definition is the one the file began, and NUL bytes after
+      // the cut, as a power cut leaves them, are named where they begin.
+      {Przyklad(34, nullptr),
+       "35:1: error: the file ends inside the definition of the copy with ID 8, and the next definition is missing\n"},
+      {Przyklad(40, nullptr) + "<Nazwa" + std::string(20, '\0'),
+       "41:7: error: the file ends in NUL bytes inside the definition of the copy with ID 7\n"},
   };
   for (const auto& c : uciete) {
     Zapisz_plik(folder / "plik.txt", c.plik);
