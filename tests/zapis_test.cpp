@@ -22,6 +22,7 @@
 
 #include "katalog_testowy.h"
 #include "m_bibl.h"
+#include "potomny.h"
 #include "wsparcie.h"
 
 namespace {
@@ -39,15 +40,6 @@ struct Katalog : Rejestry_testowe {
   Tablica_obiektow tablica;
 };
 
-// Runs cialo in a child process and returns its exit status (-1 when it did not exit).
-template <class Cialo>
-int W_procesie_potomnym(Cialo cialo) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(cialo());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(OgraniczenieRozmiaruTest, ASaveCutShortAtAnyLengthKeepsTheEarlierFile) {
   Katalog katalog;
@@ -100,18 +92,6 @@ TEST(PelneUrzadzenieTest, ASaveToAFullDeviceKeepsTheEarlierFile) {
   EXPECT_EQ(wynik, 0) << "1: no failure; 3: saved; 4: another reason; 5: file changed; 6: left a file";
 }
 
-// Runs cialo in a child process as the user nobody (when this process is root) and returns its
-// exit status, or -2 when the user cannot be changed here.
-template <class Cialo>
-int Jako_nobody(Cialo cialo) {
-  return W_procesie_potomnym([&] {
-    if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(uid_nobody) != 0 || setuid(uid_nobody) != 0)) {
-      return 2;
-    }
-    return cialo();
-  });
-}
 
 TEST(PrawaDostepuTest, AReplacedFileKeepsItsBitsAndOneTheUserMayNotWriteIsRefused) {
   struct Przypadek {
@@ -173,21 +153,6 @@ TEST(PrawaDostepuTest, ANewFileTakesTheUsualBitsLessTheUmask) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-// Runs cialo in a child process and returns its exit status. On the named path the child first
-// hides /proc in a mount namespace of its own, so that an unnamed file could not be named and
-// the save writes the named temporary file from the start; 2 when that cannot be done here.
-template <class Cialo>
-int Droga_zapisu(bool nazwana, Cialo cialo) {
-  return W_procesie_potomnym([&] {
-    if (nazwana && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                    umount2("/proc", MNT_DETACH) != 0 || access("/proc/self/fd", F_OK) == 0)) {
-      return 2;
-    }
-    return cialo();
-  });
-}
-
-const char* Nazwa_drogi(bool nazwana) { return nazwana ? "named temporary file" : "unnamed file"; }
 
 TEST(PrawaDostepuTest, BothPathsGiveTheBitsOfTheReplacedFileOrOfTheUmask) {
   struct Przypadek {
