@@ -20,6 +20,7 @@ namespace {
 // stays one line and no argument can drive the terminal.
 void Wypisz_argument(std::ostream& wy, const char* argument) {
   static const char cyfry[] = "0123456789abcdef";
+  Przyjmij_kodowanie();
   const std::size_t dlugosc = std::strlen(argument);
   for (std::size_t i = 0; i < dlugosc;) {
     const std::size_t znak = Dlugosc_drukowalnego(argument + i, dlugosc - i);

@@ -200,6 +200,7 @@ Bufor_zapisu bez_filtra;
 
 int main(int argc, char** argv) {
   Przygotuj_proces();
+  Przyjmij_kodowanie();  // the report shows the file's text by it, to a file too
   std::vector<const char*> pliki;
   Opcje_sprawdzania opcje;
   int status = -1;

@@ -20,6 +20,15 @@ std::streambuf* bufor_cout = nullptr;   // the one it had before
 
 }  // namespace
 
+void Przyjmij_kodowanie() {
+  // The character set alone; numbers and the files stay in the classic locale, which the C++
+  // streams keep (the global C++ locale is never set).
+  static bool przyjete = false;
+  if (przyjete) return;
+  przyjete = true;
+  std::setlocale(LC_CTYPE, "");
+}
+
 void Przygotuj_proces() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
@@ -29,9 +38,9 @@ void Przygotuj_proces() {
       open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     }
   }
-  // The character set alone, for the console's filter; numbers and the files stay in the
-  // classic locale, which the C++ streams keep (the global C++ locale is never set).
-  std::setlocale(LC_CTYPE, "");
+  // The filter of a terminal shows text by the locale's character set; output to a file or a
+  // pipe goes as it is, and needs no locale loaded.
+  if (isatty(STDOUT_FILENO)) Przyjmij_kodowanie();
   wyjscie.Nadaj_fd(STDOUT_FILENO);
   bufor_cout = std::cout.rdbuf(Wyjscie_konsoli(&wyjscie));
 }
