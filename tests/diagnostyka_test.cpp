@@ -2,11 +2,11 @@
 // cut when long; text shown safe; text written as the inside of a JSON string.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <sstream>
 #include <string>
 
 #include "diagnostyka.h"
+#include "wsparcie.h"
 
 namespace {
 
@@ -25,20 +25,6 @@ std::string Widoczny(const std::string& tekst) {
   }
   return wynik + "\"";
 }
-
-// Puts LC_CTYPE to the locale named while it lives, and back to "C" after; Jest() is false when
-// the system does not have it.
-class Lokalizacja {
- public:
-  explicit Lokalizacja(const char* nazwa) : jest(std::setlocale(LC_CTYPE, nazwa) != nullptr) {}
-  ~Lokalizacja() { std::setlocale(LC_CTYPE, "C"); }
-  Lokalizacja(const Lokalizacja&) = delete;
-  Lokalizacja& operator=(const Lokalizacja&) = delete;
-  bool Jest() const { return jest; }
-
- private:
-  bool jest;
-};
 
 std::string Spacje(std::size_t ile) { return std::string(ile, ' '); }
 

@@ -7,13 +7,13 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "konsola.h"
+#include "wsparcie.h"
 
 namespace {
 
@@ -31,20 +31,6 @@ std::string Widoczny(const std::string& tekst) {
   }
   return "\"" + wynik.str() + "\"";
 }
-
-// Puts LC_CTYPE to the locale named while it lives, and back to "C" after; Jest() is false when
-// the system does not have it.
-class Lokalizacja {
- public:
-  explicit Lokalizacja(const char* nazwa) : jest(std::setlocale(LC_CTYPE, nazwa) != nullptr) {}
-  ~Lokalizacja() { std::setlocale(LC_CTYPE, "C"); }
-  Lokalizacja(const Lokalizacja&) = delete;
-  Lokalizacja& operator=(const Lokalizacja&) = delete;
-  bool Jest() const { return jest; }
-
- private:
-  bool jest;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Dlugosc_drukowalnego

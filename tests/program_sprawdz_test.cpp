@@ -2,7 +2,6 @@
 // its exit status, and that it changes no file.
 #include <gtest/gtest.h>
 
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,14 +163,6 @@ TEST(ProgramSprawdzTest, AnswersHelpVersionAndUsageErrorsAndReportsLostOutput) {
   const Wynik_programu wynik = Uruchom(program, folder.Sciezka(), opcje);
   EXPECT_EQ(wynik.status, 2);
   EXPECT_EQ(wynik.bledy, "catalogue_check: cannot write standard output: No space left on device\n");
-}
-
-// Whether the system has the locale, so that a program setting it gets it.
-bool Jest_lokalizacja(const char* nazwa) {
-  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
-  if (lokalizacja == static_cast<locale_t>(0)) return false;
-  freelocale(lokalizacja);
-  return true;
 }
 
 // A usage error names the option as the terminal may show it: control characters and the bytes

@@ -1,7 +1,6 @@
 // Both programs run as a user runs them, with standard input and output redirected.
 #include <gtest/gtest.h>
 
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -285,14 +284,6 @@ TEST(ArgumentyTest, AnswerWithoutRunningTheScenario) {
       EXPECT_EQ(folder.Zawartosc(), "proba1.txt proba2.txt") << nazwa;
     }
   }
-}
-
-// Whether the system has the locale, so that a program setting it gets it.
-bool Jest_lokalizacja(const char* nazwa) {
-  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
-  if (lokalizacja == static_cast<locale_t>(0)) return false;
-  freelocale(lokalizacja);
-  return true;
 }
 
 // A usage error names the argument as the terminal may show it, whatever it holds: control

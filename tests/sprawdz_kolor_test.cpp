@@ -111,14 +111,6 @@ Na_terminalu Uruchom_na_terminalu(const std::string& folder, const std::vector<s
   return wynik;
 }
 
-// przyklad.txt with line wiersz (from 1) replaced by nowy.
-std::string Przyklad(int wiersz, const std::string& nowy) {
-  const std::string plik = Czytaj_plik(Dane("przyklad.txt"));
-  std::size_t od = 0;
-  for (int i = 1; i < wiersz; ++i) od = plik.find('\n', od) + 1;
-  return plik.substr(0, od) + nowy + plik.substr(plik.find('\n', od));
-}
-
 Wynik_sprawdzenia Sprawdzenie(const std::string& tresc) {
   std::setlocale(LC_CTYPE, "C.UTF-8");
   Wynik_sprawdzenia wynik;
@@ -176,8 +168,8 @@ class KolorTest : public testing::Test {
   }
 
   Folder_tymczasowy folder;
-  const std::string z_uwaga = Przyklad(11, "<Obiekt_ID><id>6");
-  const std::string z_esc = Przyklad(36, "<2\033[2J");
+  const std::string z_uwaga = Przyklad_z_wierszem(11, "<Obiekt_ID><id>6");
+  const std::string z_esc = Przyklad_z_wierszem(36, "<2\033[2J");
   const std::vector<std::string> pliki = {"uwaga.txt", "esc.txt", "dobry.txt"};
   std::string barwny;  // the report of pliki in colour
   std::string zwykly;  // and without

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,22 +23,6 @@ const std::string program = KATALOG_CHECK;
 const char* const utf8 = "C.UTF-8";
 // The longest line the caret of Oczekiwany is written for: the program cuts longer ones.
 constexpr std::size_t najdluzsza_linia = 79;
-
-// Whether the system has the locale, so that a program setting it gets it.
-bool Jest_lokalizacja(const char* nazwa) {
-  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
-  if (lokalizacja == static_cast<locale_t>(0)) return false;
-  freelocale(lokalizacja);
-  return true;
-}
-
-// przyklad.txt with line wiersz (from 1) replaced by nowy.
-std::string Przyklad(int wiersz, const std::string& nowy) {
-  const std::string plik = Czytaj_plik(Dane("przyklad.txt"));
-  std::size_t od = 0;
-  for (int i = 1; i < wiersz; ++i) od = plik.find('\n', od) + 1;
-  return plik.substr(0, od) + nowy + plik.substr(plik.find('\n', od));
-}
 
 // A catalogue of one title and ile copies, each of the copies numbered parzyste (2nd, 4th, ...)
 // linked to an ID that no object has: a damaged place every other definition, each its own
@@ -68,16 +51,13 @@ std::string Kopie(int ile, bool parzyste) {
 // What the check of tresc finds, made here as the program makes it (the catalogue's map, a
 // table of MAX_OB objects), with LC_CTYPE set to lokalizacja meanwhile.
 Wynik_sprawdzenia Sprawdzenie(const std::string& tresc, const char* lokalizacja = "C", int max_bledow = 20) {
-  std::setlocale(LC_CTYPE, lokalizacja);
+  const Lokalizacja w_lokalizacji(lokalizacja);
   Wynik_sprawdzenia wynik;
-  {
-    Rejestry_testowe r;
-    Mapa_bibl mapa(r.zasoby, r.pozycje, r.rezerwacje);
-    Opcje_sprawdzenia opcje;
-    opcje.max_bledow = max_bledow;
-    Sprawdz_tresc(tresc.data(), tresc.size(), &mapa, MAX_OB, wynik, opcje);
-  }
-  std::setlocale(LC_CTYPE, "C");
+  Rejestry_testowe r;
+  Mapa_bibl mapa(r.zasoby, r.pozycje, r.rezerwacje);
+  Opcje_sprawdzenia opcje;
+  opcje.max_bledow = max_bledow;
+  Sprawdz_tresc(tresc.data(), tresc.size(), &mapa, MAX_OB, wynik, opcje);
   return wynik;
 }
 
@@ -149,9 +129,9 @@ Wynik_programu Z_potoku(const Folder_tymczasowy& folder, const std::string& wejs
 TEST(RaportSprawdzeniaTest, EachErrorAndNoteShowsItsLineWithACaretAndEachFileItsCount) {
   Folder_tymczasowy folder;
   // Two errors in two places; an error with a note.
-  std::string dwa = Przyklad(19, "<3");
+  std::string dwa = Przyklad_z_wierszem(19, "<3");
   dwa.replace(dwa.rfind("<TWypozyczenie><id>-1"), 21, "<TWypozyczenie><id>12");
-  const std::string z_uwaga = Przyklad(11, "<Obiekt_ID><id>6");
+  const std::string z_uwaga = Przyklad_z_wierszem(11, "<Obiekt_ID><id>6");
   Zapisz_plik(folder / "dwa.txt", dwa);
   Zapisz_plik(folder / "uwaga.txt", z_uwaga);
   Zapisz_plik(folder / "dobry.txt", Czytaj_plik(Dane("przyklad.txt")));
@@ -214,18 +194,18 @@ TEST(RaportSprawdzeniaTest, TheLineIsShownAsTheTerminalMayShowItWithTheCaretUnde
     Pokazana linia;
   };
   const Przypadek przypadki[] = {
-      {"a tab", "C", Przyklad(36, "<2\tx"), {"<2\tx", "<2\\x09x", {0, 1, 2, 6, 7}}},
-      {"a tab in UTF-8", utf8, Przyklad(36, "<2\tx"), {"<2\tx", "<2\\x09x", {0, 1, 2, 6, 7}}},
+      {"a tab", "C", Przyklad_z_wierszem(36, "<2\tx"), {"<2\tx", "<2\\x09x", {0, 1, 2, 6, 7}}},
+      {"a tab in UTF-8", utf8, Przyklad_z_wierszem(36, "<2\tx"), {"<2\tx", "<2\\x09x", {0, 1, 2, 6, 7}}},
       {"a carriage return", utf8, crlf, {"<Definicja_obiektu>\r", "<Definicja_obiektu>\\x0d", po_cr}},
-      {"NUL", "C", Przyklad(36, std::string("<2\0x", 4)), {std::string("<2\0x", 4), "<2\\x00x", {0, 1, 2, 6, 7}}},
+      {"NUL", "C", Przyklad_z_wierszem(36, std::string("<2\0x", 4)), {std::string("<2\0x", 4), "<2\\x00x", {0, 1, 2, 6, 7}}},
       {"a byte order mark at 1:1 in UTF-8", utf8, "\xef\xbb\xbf" + przyklad,
        {"\xef\xbb\xbf<Definicja_obiektu>", "\\xef\\xbb\\xbf<Definicja_obiektu>", kolejne({0, 4, 8}, 12, 20)}},
       {"a byte order mark at 1:1 in C", "C", "\xef\xbb\xbf" + przyklad,
        {"\xef\xbb\xbf<Definicja_obiektu>", "\\xef\\xbb\\xbf<Definicja_obiektu>", kolejne({0, 4, 8}, 12, 20)}},
-      {"a Polish title in UTF-8", utf8, Przyklad(24, lodz), {lodz, lodz, kolejne({0, 1, 1, 2, 2, 3, 4, 4}, 5, 13)}},
-      {"a Polish title in C", "C", Przyklad(24, lodz),
+      {"a Polish title in UTF-8", utf8, Przyklad_z_wierszem(24, lodz), {lodz, lodz, kolejne({0, 1, 1, 2, 2, 3, 4, 4}, 5, 13)}},
+      {"a Polish title in C", "C", Przyklad_z_wierszem(24, lodz),
        {lodz, "<\xc5\\x81\xc3\xb3" "d\xc5\xba i okolice<x", kolejne({0, 1, 2, 6, 7, 8, 9, 10}, 11, 13)}},
-      {"a zero-width space in UTF-8", utf8, Przyklad(24, zwsp),
+      {"a zero-width space in UTF-8", utf8, Przyklad_z_wierszem(24, zwsp),
        {zwsp, "<Ty\\xe2\\x80\\x8b" + std::string(20, 'X'), kolejne({0, 1, 2, 3, 7, 11}, 15, 21)}},
   };
   for (const Przypadek& c : przypadki) {
@@ -311,7 +291,7 @@ TEST(RaportSprawdzeniaTest, AFileStopsAtTwentyErrorsOrTheCapGivenAndSaysSo) {
 
 TEST(RaportSprawdzeniaTest, QuietSaysNothingOfASoundFileAndAllOfTheRest) {
   Folder_tymczasowy folder;
-  const std::string zly = Przyklad(36, "<2x");
+  const std::string zly = Przyklad_z_wierszem(36, "<2x");
   Zapisz_plik(folder / "dobry.txt", Czytaj_plik(Dane("przyklad.txt")));
   Zapisz_plik(folder / "zly.txt", zly);
   const std::string uszkodzony = Oczekiwany("zly.txt", Sprawdzenie(zly));
@@ -348,7 +328,7 @@ TEST(RaportSprawdzeniaTest, QuietSaysNothingOfASoundFileAndAllOfTheRest) {
 
 TEST(RaportSprawdzeniaTest, DashChecksStandardInputFromAPipeOrAFileAsStdin) {
   Folder_tymczasowy folder;
-  const std::string zly = Przyklad(19, "<3");
+  const std::string zly = Przyklad_z_wierszem(19, "<3");
   const std::string uszkodzony = Oczekiwany("<stdin>", Sprawdzenie(zly));
   const std::string dobry = "<stdin>: 2 collections, 1 title, 2 copies\n";
   Zapisz_plik(folder / "zly.txt", zly);
@@ -440,7 +420,7 @@ TEST(RaportSprawdzeniaTest, StandardInputThatCannotBeReadIsToldInOneLineAndNothi
 TEST(RaportSprawdzeniaTest, MemoryRunningOutOnStandardInputGivesStatus2AndOneLine) {
   const Zmienna asan("ASAN_OPTIONS", Opcje_asan("allocator_may_return_null=1"));
   const Zmienna lokalizacja("LC_ALL", "C");
-  const std::string zly = Przyklad(19, "<3");
+  const std::string zly = Przyklad_z_wierszem(19, "<3");
   const std::string raport = Oczekiwany("<stdin>", Sprawdzenie(zly));
   Folder_tymczasowy folder;
   long przydzialy = 0;
@@ -515,9 +495,9 @@ std::string Wpis(const std::string& nazwa, const Wynik_sprawdzenia& wynik) {
 TEST(RaportSprawdzeniaTest, JsonHoldsWhatTheTextTellsAndReadsBack) {
   if (!Na_sciezce("python3")) GTEST_SKIP() << "no python3 to read the JSON back";
   Folder_tymczasowy folder;
-  std::string dwa = Przyklad(19, "<3");
+  std::string dwa = Przyklad_z_wierszem(19, "<3");
   dwa.replace(dwa.rfind("<TWypozyczenie><id>-1"), 21, "<TWypozyczenie><id>12");
-  const std::string z_uwaga = Przyklad(11, "<Obiekt_ID><id>6");
+  const std::string z_uwaga = Przyklad_z_wierszem(11, "<Obiekt_ID><id>6");
   const std::string dziwna = "z\xc5\x82y \x1b[2J\"\\\x7f.txt";  // Polish, ESC, a quote, a backslash, DEL
   Zapisz_plik(folder / "dwa.txt", dwa);
   Zapisz_plik(folder / dziwna, z_uwaga);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <locale.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -1263,14 +1262,6 @@ const Tytul_na_ekranie tytuly_na_ekranie[] = {
     {"InvalidUtf8InUtf8", "C.UTF-8", "\xe2\x82\xac\xff\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xf0\x9f\x98\x80",
      "\xe2\x82\xac??????????\xf0\x9f\x98\x80"},
 };
-
-// Whether this system can give a program the locale (setlocale would take it).
-bool Jest_lokalizacja(const char* nazwa) {
-  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
-  if (lokalizacja == static_cast<locale_t>(0)) return false;
-  freelocale(lokalizacja);
-  return true;
-}
 
 std::string Z_tytulem(std::string tekst, const std::string& tytul) {
   for (std::size_t p = 0; (p = tekst.find("Tytul1", p)) != std::string::npos; p += tytul.size()) {

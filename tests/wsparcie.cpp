@@ -2,6 +2,7 @@
 #include "wsparcie.h"
 
 #include <dirent.h>
+#include <locale.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -302,4 +304,22 @@ Bufor_porcjami::pos_type Bufor_porcjami::seekoff(off_type przesuniecie,
 
 void Bufor_porcjami::Ustaw(std::size_t pozycja, std::size_t ile) {
   setg(&tekst[0], &tekst[0] + pozycja, &tekst[0] + pozycja + ile);
+}
+
+bool Jest_lokalizacja(const char* nazwa) {
+  const locale_t lokalizacja = newlocale(LC_CTYPE_MASK, nazwa, static_cast<locale_t>(0));
+  if (lokalizacja == static_cast<locale_t>(0)) return false;
+  freelocale(lokalizacja);
+  return true;
+}
+
+Lokalizacja::Lokalizacja(const char* nazwa) : jest(std::setlocale(LC_CTYPE, nazwa) != nullptr) {}
+
+Lokalizacja::~Lokalizacja() { std::setlocale(LC_CTYPE, "C"); }
+
+std::string Przyklad_z_wierszem(int wiersz, const std::string& nowy) {
+  const std::string plik = Czytaj_plik(Dane("przyklad.txt"));
+  std::size_t od = 0;
+  for (int i = 1; i < wiersz; ++i) od = plik.find('\n', od) + 1;
+  return plik.substr(0, od) + nowy + plik.substr(plik.find('\n', od));
 }

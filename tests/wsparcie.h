@@ -161,4 +161,24 @@ class Bufor_porcjami : public Bufor_wejscia {
   std::size_t blad_od;
 };
 
+// Whether the system has the locale, so that a program setting it gets it.
+bool Jest_lokalizacja(const char* nazwa);
+
+// Puts LC_CTYPE to the locale named while it lives, and back to "C" after; Jest() is false when
+// the system does not have it.
+class Lokalizacja {
+ public:
+  explicit Lokalizacja(const char* nazwa);
+  ~Lokalizacja();
+  Lokalizacja(const Lokalizacja&) = delete;
+  Lokalizacja& operator=(const Lokalizacja&) = delete;
+  bool Jest() const { return jest; }
+
+ private:
+  bool jest;
+};
+
+// tests/dane/przyklad.txt with line wiersz (from 1) replaced by nowy.
+std::string Przyklad_z_wierszem(int wiersz, const std::string& nowy);
+
 #endif
